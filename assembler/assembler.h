@@ -1,0 +1,93 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "statement_kind.h"
+
+class CAssembler;
+
+/// Longest label or string the parser hands over: the statement text field's size less its terminator.
+constexpr int kMaxTextLength = 255;
+
+/// Escape processing of a string operand. Writes the result to `destination` and returns the number
+/// of characters written plus one (for the terminating zero that STRINGZ stores).
+int UnescapeString(std::string& destination, const std::string& source);
+
+/// One source statement.
+class CAsmStatement {
+ public:
+  CAsmStatement(CAssembler* owner, StatementKind kind, int op1, int op2, int op3, int flag,
+                const char* text, int line, int address);
+  virtual ~CAsmStatement() = default;
+  CAsmStatement(const CAsmStatement&) = delete;
+  CAsmStatement& operator=(const CAsmStatement&) = delete;
+
+  /// Words the statement occupies: op1 for BLKW, textWords for STRINGZ, 1 otherwise.
+  int WordCount() const;
+
+  /// Pass 2: replaces a label operand by its page offset (or full address for FILL), or reports.
+  void Resolve();
+  /// Builds `words` on first use.
+  void Encode();
+  /// Bits 15 to 12 of the instruction; -1 for a directive.
+  int Opcode() const;
+  /// Base mnemonic for the listing, without the branch suffix.
+  std::string Mnemonic() const;
+
+  bool WriteBinLines(std::FILE* file);
+  bool WriteHexLines(std::FILE* file);
+  bool WriteObjWords(std::FILE* file);
+  bool WriteListingLines(std::FILE* file);
+
+  StatementKind kind;
+  int32_t op1, op2, op3;
+  int32_t flag;
+  std::string text;  // label operand, or STRINGZ text after escape processing
+  int32_t line;
+  int32_t address;  // -1 for the ORIG statement
+  int32_t textWords;
+  std::unique_ptr<unsigned char[]> words;  // two bytes a word, high byte first; null until Encode
+  CAssembler* owner;
+};
+
+/// Where a label was defined.
+struct SymbolInfo {
+  int32_t address;
+  int32_t line;
+};
+
+/// The program being assembled, held in memory across both passes.
+class CAssembler {
+ public:
+  CAssembler() = default;
+  virtual ~CAssembler() = default;
+  CAssembler(const CAssembler&) = delete;
+  CAssembler& operator=(const CAssembler&) = delete;
+
+  /// Defines a label; `address` -1 stands for the location counter. Reports a duplicate.
+  void AddLabel(const char* name, int line, int address);
+  /// Appends a statement at the location counter; `text` may be null.
+  void AddStatement(int kind, int op1, int op2, int op3, int flag, const char* text, int line);
+  /// Pass 2: resolves every statement, then checks the page boundary.
+  void SecondPass();
+  /// Writes base + .obj, .bin, .hex, .sym and .lst; false when any could not be written.
+  bool WriteOutputs(const std::string& basePath);
+
+  /// Address of the label's first definition, or -1.
+  int LookupLabel(const std::string& name) const;
+  /// The first label defined at `address`, or empty text.
+  std::string LabelAtAddress(int address) const;
+
+  bool WriteSymbolFile(std::FILE* file) const;
+
+  int32_t location = -1;
+  int32_t origin = 0;
+  std::list<std::unique_ptr<CAsmStatement>> statements;
+  std::map<std::string, SymbolInfo> symbols;  // std::string orders bytes as unsigned, as required
+  std::map<int32_t, std::string> labelsByAddress;
+};

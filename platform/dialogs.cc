@@ -1,0 +1,106 @@
+#include "dialogs.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace platform {
+
+namespace {
+
+Dialogs* g_installed = nullptr;
+
+QMessageBox::Icon ToQtIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::None: break;
+  }
+  return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons ToQtButtons(Buttons buttons) {
+  switch (buttons) {
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Buttons::Ok: break;
+  }
+  return QMessageBox::Ok;
+}
+
+// Qt reads a filter's patterns from the last parentheses of its text, separated by blanks, so the
+// shown text carries its patterns there; the patterns given with ";" become that list.
+QStringList ToQtFilters(const std::vector<FileFilter>& filters) {
+  QStringList list;
+  for (const auto& [shown, patterns] : filters) {
+    list << shown + " (" + patterns.split(';', Qt::SkipEmptyParts).join(' ') + ")";
+  }
+  return list;
+}
+
+void Prepare(QFileDialog& dialog, const FileDialogRequest& request) {
+  if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
+  const QStringList filters = ToQtFilters(request.filters);
+  dialog.setNameFilters(filters);
+  if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
+  if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.initialName.isEmpty()) dialog.selectFile(request.initialName);
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
+  dialog.setOption(QFileDialog::ReadOnly, false);
+}
+
+std::optional<QString> Run(QFileDialog& dialog) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+  return dialog.selectedFiles().front();
+}
+
+}  // namespace
+
+Dialogs& CurrentDialogs() {
+  static QtDialogs real;
+  return g_installed ? *g_installed : real;
+}
+
+void SetDialogs(Dialogs* dialogs) { g_installed = dialogs; }
+
+Answer QtDialogs::MessageBox(QWidget* owner, const QString& text, const QString& caption, Buttons buttons,
+                             Icon icon) {
+  QMessageBox box(ToQtIcon(icon), caption, text, ToQtButtons(buttons), owner);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return Answer::Yes;
+    case QMessageBox::No: return Answer::No;
+    case QMessageBox::Cancel: return Answer::Cancel;
+    default: return Answer::Ok;
+  }
+}
+
+std::optional<QString> QtDialogs::OpenFile(QWidget* owner, const FileDialogRequest& request) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+  Prepare(dialog, request);
+  return Run(dialog);
+}
+
+std::optional<QString> QtDialogs::SaveFile(QWidget* owner, const FileDialogRequest& request) {
+  QFileDialog dialog(owner);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  Prepare(dialog, request);
+  return Run(dialog);
+}
+
+bool QtDialogs::Print(QWidget* owner, QPrinter& printer) {
+  QPrintDialog dialog(&printer, owner);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::PrintSetup(QWidget* owner, QPrinter& printer) {
+  QPageSetupDialog dialog(&printer, owner);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#include "scripted_dialogs.h"
+
+namespace platform {
+
+Answer ScriptedDialogs::MessageBox(QWidget*, const QString& text, const QString& caption, Buttons buttons,
+                                   Icon icon) {
+  boxes.push_back({text, caption, buttons, icon});
+  if (boxAnswers.empty()) return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
+  Answer answer = boxAnswers.front();
+  boxAnswers.pop_front();
+  return answer;
+}
+
+std::optional<QString> ScriptedDialogs::NextFile() {
+  if (fileAnswers.empty()) return std::nullopt;
+  auto answer = fileAnswers.front();
+  fileAnswers.pop_front();
+  return answer;
+}
+
+std::optional<QString> ScriptedDialogs::OpenFile(QWidget*, const FileDialogRequest& request) {
+  openRequests.push_back(request);
+  return NextFile();
+}
+
+std::optional<QString> ScriptedDialogs::SaveFile(QWidget*, const FileDialogRequest& request) {
+  saveRequests.push_back(request);
+  return NextFile();
+}
+
+bool ScriptedDialogs::Print(QWidget*, QPrinter& printer) {
+  ++printCalls;
+  return printAnswer(printer);
+}
+
+bool ScriptedDialogs::PrintSetup(QWidget*, QPrinter& printer) {
+  ++printSetupCalls;
+  return printSetupAnswer(printer);
+}
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+/// Values of a deployment of Carrowby: the course's mailbox and the institution's mail servers.
+/// Read from a key=value file installed beside the program; built-in defaults use example.edu.
+struct DeploymentSettings {
+  std::string recipientMailbox;   // the course submission mailbox, also the "To: " line
+  std::string serverSuffix;       // the default server pattern is "?" + serverSuffix
+  std::array<std::string, 2> domainLabels;   // "@..." labels of the two mail-domain buttons
+  std::array<std::string, 14> instructors;   // names of the discussion sections, in list order
+  int port = 25;
+  int connectTimeoutSeconds = 0;  // defaults are set by the loader
+  int replyTimeoutSeconds = 0;
+
+  /// The mail server name the program starts with.
+  std::string DefaultServerPattern() const { return "?" + serverSuffix; }
+};
+
+/// The built-in defaults.
+DeploymentSettings DefaultDeploymentSettings();
+
+/// Reads `path` over the defaults; a missing file leaves the defaults. False with `error` set when
+/// the file exists but cannot be read or holds a bad line.
+bool LoadDeploymentSettings(const std::string& path, DeploymentSettings& settings, std::string* error);
+
+/// The settings file installed with the program (its path is fixed when the program is built).
+std::string InstalledSettingsPath();
