@@ -39,7 +39,7 @@ QString Extension(const QString& path) {
 // Messages carry bytes of the source file, which need not be UTF-8.
 QString MessageText(const std::string& text) {
   const QByteArray bytes = QByteArray::fromStdString(text);
-  QStringDecoder decoder(QStringDecoder::Utf8);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString decoded = decoder.decode(bytes);
   return decoder.hasError() ? QString::fromLatin1(bytes) : decoded;
 }
