@@ -87,7 +87,7 @@ statement
         { $$ = CAsmParser::Statement($1.kind, $2.number, $4.number, $6.number, $6.flag, nullptr); }
     | page_jump_op page_addr
         { $$ = CAsmParser::Statement($1.kind, $2.number, 0, 0, $1.flag, &$2); }
-    | NOP
+    | NOP  /* a BR that never branches, with the token's empty text as its label */
         { $$ = CAsmParser::Statement(BR, 0, 0, 0, 0, &$1); }
     | base_jump_op reg comma index6
         { $$ = CAsmParser::Statement($1.kind, $2.number, $4.number, 0, $1.flag, nullptr); }
