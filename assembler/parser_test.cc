@@ -16,13 +16,7 @@ class CRecordingTarget : public CTranslationTarget {
   std::vector<std::string> messages;
 
  protected:
-  void ShowMessage(int line, const std::string& text) override {
-    messages.push_back(text);
-    lines.push_back(line);
-  }
-
- public:
-  std::vector<int> lines;
+  void ShowMessage(int, const std::string& text) override { messages.push_back(text); }
 };
 
 std::string KindName(StatementKind kind) {
