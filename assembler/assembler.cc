@@ -13,32 +13,15 @@ int UnescapeString(std::string& destination, const std::string& source) {
         break;
       }
       switch (c = source[i]) {
-        case '0':
-          c = '\0';
-          break;
-        case 'a':
-          c = '\a';
-          break;
-        case 'b':
-          c = '\b';
-          break;
-        case 'f':
-          c = '\f';
-          break;
-        case 'n':
-          c = '\n';
-          break;
-        case 'r':
-          c = '\r';
-          break;
-        case 't':
-          c = '\t';
-          break;
-        case 'v':
-          c = '\v';
-          break;
-        default:
-          break;  // \" \\ and any other character stand for themselves
+        case '0': c = '\0'; break;
+        case 'a': c = '\a'; break;
+        case 'b': c = '\b'; break;
+        case 'f': c = '\f'; break;
+        case 'n': c = '\n'; break;
+        case 'r': c = '\r'; break;
+        case 't': c = '\t'; break;
+        case 'v': c = '\v'; break;
+        default: break;  // \" \\ and any other character stand for themselves
       }
     }
     destination += c;
@@ -46,32 +29,23 @@ int UnescapeString(std::string& destination, const std::string& source) {
   return static_cast<int>(destination.size()) + 1;
 }
 
-CAsmStatement::CAsmStatement(CAssembler* owner, StatementKind kind, int op1, int op2, int op3, int flag,
-                             const char* text, int line, int address)
-    : kind(kind),
-      op1(op1),
-      op2(op2),
-      op3(op3),
-      flag(flag),
-      line(line),
-      address(address),
-      textWords(0),
-      owner(owner) {
+CAsmStatement::CAsmStatement(CAssembler* owner, StatementKind kind, int op1, int op2, int op3,
+                             int flag, const char* text, int line, int address)
+    : kind(kind), op1(op1), op2(op2), op3(op3), flag(flag), line(line), address(address),
+      textWords(0), owner(owner) {
   if (text) textWords = UnescapeString(this->text, text);
 }
 
 int CAsmStatement::WordCount() const {
   switch (kind) {
-    case StatementKind::BLKW:
-      return op1;
-    case StatementKind::STRINGZ:
-      return textWords;
-    default:
-      return 1;
+    case StatementKind::BLKW: return op1;
+    case StatementKind::STRINGZ: return textWords;
+    default: return 1;
   }
 }
 
-void CAssembler::AddStatement(int kind, int op1, int op2, int op3, int flag, const char* text, int line) {
+void CAssembler::AddStatement(int kind, int op1, int op2, int op3, int flag, const char* text,
+                              int line) {
   auto& statement = *statements.emplace_back(std::make_unique<CAsmStatement>(
       this, static_cast<StatementKind>(kind), op1, op2, op3, flag, text, line, location));
   if (location == -1 && statement.kind == StatementKind::ORIG) {
