@@ -1,25 +1,11 @@
-#include <cstdarg>
-
 #include "assembler.h"
 #include "text_output.h"
 
 namespace {
-void AppendF(std::string& line, const char* format, ...) __attribute__((format(printf, 2, 3)));
-
-void AppendF(std::string& line, const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int size = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  if (size > 0) {
-    const size_t start = line.size();
-    line.resize(start + static_cast<size_t>(size) + 1);
-    std::vsnprintf(line.data() + start, static_cast<size_t>(size) + 1, format, args);
-    line.resize(start + static_cast<size_t>(size));
-  }
-  va_end(args);
+// A register operand, "R%d".
+void AppendRegister(std::string& line, int32_t number) {
+  line += 'R';
+  AppendDecimal(line, number);
 }
 
 // A label operand is listed by name; a numeric page offset as the full address it stands for.
@@ -27,7 +13,8 @@ void AppendPageOperand(std::string& line, const std::string& text, int32_t offse
   if (!text.empty()) {
     line += text;
   } else {
-    AppendF(line, "x%04X", static_cast<unsigned>(offset + pageBase) & 0xFFFF);
+    line += 'x';
+    AppendHex(line, static_cast<unsigned>(offset + pageBase) & 0xFFFF, 4);
   }
 }
 }  // namespace
@@ -87,7 +74,6 @@ bool CAsmStatement::WriteListingLines(std::FILE* file) {
     const int32_t wordAddress = isOrigin ? 0 : (address + i) & 0xFFFF;
     const unsigned high = words[2 * i];
     const unsigned low = words[2 * i + 1];
-    const std::string label = isOrigin ? std::string() : owner->LabelAtAddress(wordAddress);
     std::string mnemonic = Mnemonic();
     if (kind == StatementKind::BR) {
       if (flag & 4) mnemonic += 'N';
@@ -97,48 +83,75 @@ bool CAsmStatement::WriteListingLines(std::FILE* file) {
     }
 
     row.clear();
-    AppendF(row, "(%04X) %02X%02X  ", static_cast<unsigned>(wordAddress), high, low);
+    row += '(';
+    AppendHex(row, static_cast<unsigned>(wordAddress), 4);
+    row += ") ";
+    AppendHex(row, high << 8 | low, 4);
+    row += "  ";
     AppendBits(row, high << 8 | low);
-    AppendF(row, " (%4d) %-15s %-5s ", line, label.c_str(), mnemonic.c_str());
+    row += " (";
+    AppendDecimal(row, line, 4);
+    row += ") ";
+    AppendPadded(row, isOrigin ? std::string() : owner->LabelAtAddress(wordAddress), 15);
+    row += ' ';
+    AppendPadded(row, mnemonic, 5);
+    row += ' ';
     switch (kind) {
       case StatementKind::ADD:
       case StatementKind::AND:
-        AppendF(row, "R%d R%d %c%d", op1, op2, flag == 1 ? '#' : 'R', op3);
+        AppendRegister(row, op1);
+        row += ' ';
+        AppendRegister(row, op2);
+        row += flag == 1 ? " #" : " R";
+        AppendDecimal(row, op3);
         break;
       case StatementKind::BR:
       case StatementKind::JMP:
         AppendPageOperand(row, text, op1, pageBase);
         break;
       case StatementKind::JMPR:
-        AppendF(row, "R%d #%d", op1, op2);
+        AppendRegister(row, op1);
+        row += " #";
+        AppendDecimal(row, op2);
         break;
       case StatementKind::LD:
       case StatementKind::LDI:
       case StatementKind::LEA:
       case StatementKind::ST:
       case StatementKind::STI:
-        AppendF(row, "R%d ", op1);
+        AppendRegister(row, op1);
+        row += ' ';
         AppendPageOperand(row, text, op2, pageBase);
         break;
       case StatementKind::LDR:
       case StatementKind::STR:
-        AppendF(row, "R%d R%d #%d", op1, op2, op3);
+        AppendRegister(row, op1);
+        row += ' ';
+        AppendRegister(row, op2);
+        row += " #";
+        AppendDecimal(row, op3);
         break;
       case StatementKind::NOT:
-        AppendF(row, "R%d R%d", op1, op2);
+        AppendRegister(row, op1);
+        row += ' ';
+        AppendRegister(row, op2);
         break;
       case StatementKind::TRAP:
-        AppendF(row, "x%02X", static_cast<unsigned>(op1) & 0xFF);
+        row += 'x';
+        AppendHex(row, static_cast<unsigned>(op1) & 0xFF, 2);
         break;
       case StatementKind::ORIG:
       case StatementKind::FILL:
-        AppendF(row, "x%04X", static_cast<unsigned>(op1) & 0xFFFF);
+        row += 'x';
+        AppendHex(row, static_cast<unsigned>(op1) & 0xFFFF, 4);
         break;
       case StatementKind::BLKW:
-        AppendF(row, "x%04X", static_cast<unsigned>(op2) & 0xFFFF);
+        row += 'x';
+        AppendHex(row, static_cast<unsigned>(op2) & 0xFFFF, 4);
         break;
       case StatementKind::STRINGZ:
-        AppendF(row, "x%04X", low);
+        row += 'x';
+        AppendHex(row, low, 4);
         break;
       default:
         break;

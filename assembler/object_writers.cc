@@ -1,10 +1,6 @@
 #include "assembler.h"
 #include "text_output.h"
 
-void AppendBits(std::string& line, unsigned word) {
-  for (int bit = 15; bit >= 0; --bit) line += (word >> bit) & 1 ? '1' : '0';
-}
-
 namespace {
 unsigned WordAt(const unsigned char* bytes, int index) {
   return static_cast<unsigned>(bytes[2 * index]) << 8 | bytes[2 * index + 1];
@@ -25,8 +21,12 @@ bool CAsmStatement::WriteBinLines(std::FILE* file) {
 
 bool CAsmStatement::WriteHexLines(std::FILE* file) {
   Encode();
+  std::string line;
   for (int i = 0, count = WordCount(); i < count; ++i) {
-    if (std::fprintf(file, "%02X%02X%s", words[2 * i], words[2 * i + 1], kLineEnd) < 0) return false;
+    line.clear();
+    AppendHex(line, WordAt(words.get(), i), 4);
+    line += kLineEnd;
+    if (!WriteText(file, line)) return false;
   }
   return true;
 }

@@ -37,3 +37,11 @@ for spec in "program 16384" "program 32768" "program 65536" \
     printf "%-9s %10d %9.2f %9.1f %8.1f %13.0f %9.1f %6d\n", m, n, mib, s * 1000, mib / s, n / s, kb / 1024, st
   }'
 done
+
+echo
+echo "Pass 2 and writing alone (bench_write_phase, best of $runs):"
+printf '%10s %9s %9s\n' statements pass2_ms write_ms
+for count in 25000 50000 100000; do
+  for _ in $(seq "$runs"); do "${pin[@]}" "$build/bin/bench_write_phase" "$count" "$work"; done |
+    sort -n -k3 | head -n 1 | awk '{ printf "%10d %9.1f %9.1f\n", $1, $2, $3 }'
+done
