@@ -172,6 +172,8 @@ TEST(SmtpConnection, EdgeCases) {
   const std::string exact1022 = std::string(1022, 'e');
   const EdgeCase cases[] = {
       {"greeting with text", kGoodTurns, "x\n", "x\r\n"},
+      {"greeting in two parts", TurnsWith(0, "220 rea" + std::string(Peer::kPause) + "dy\r\n"), "x\n",
+       "x\r\n"},
       {"250 for DATA still gets the message", TurnsWith(4, "250 whatever\r\n"), "x\n", "x\r\n"},
       {"reply of 1100 bytes judged on its start", TurnsWith(2, "250" + std::string(1100, 'x') + "\r\n"),
        "x\n", "x\r\n"},
