@@ -63,7 +63,9 @@ int CErrorView::AddMessage(int line, const QString& text) {
 
 void CErrorView::ClearMessages() { m_model.ResetContent(); }
 
-QString CErrorView::MessageText(int index) const { return m_model.data(m_model.index(index), Qt::DisplayRole).toString(); }
+QString CErrorView::MessageText(int index) const {
+  return m_model.data(m_model.index(index), Qt::DisplayRole).toString();
+}
 
 void CErrorView::GoToMessageLine() {
   const QModelIndex selected = m_wndList->currentIndex();

@@ -161,7 +161,8 @@ bool CMainFrame::CreateStatusBar() {
     // The line pane is as wide as "MMMMMM"; the others as wide as their text.
     auto* pane = new QLabel;
     pane->setAlignment(Qt::AlignCenter);
-    pane->setFixedWidth(metrics.horizontalAdvance(widest.isEmpty() ? QStringLiteral("MMMMMM") : widest) + 2 * pane->margin() + 2 * pane->frameWidth());
+    pane->setFixedWidth(metrics.horizontalAdvance(widest.isEmpty() ? QStringLiteral("MMMMMM") : widest) +
+                        2 * pane->margin() + 2 * pane->frameWidth());
     m_wndStatusBar->addPermanentWidget(pane);
     m_panes[id] = pane;
     m_paneTexts[id] = widest;
@@ -271,7 +272,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
       if (auto* button = qobject_cast<QToolButton*>(watched); button && button->parent() == m_wndToolBar) {
         const bool press = event->type() == QEvent::MouseButtonPress;
-        const QString tip = press && button->defaultAction() ? button->defaultAction()->statusTip() : QString();
+        const QString tip =
+            press && button->defaultAction() ? button->defaultAction()->statusTip() : QString();
         m_panes[0]->setText(tip.isEmpty() ? QString::fromLatin1(kIdleText) : tip);
       }
       ScheduleIdle();

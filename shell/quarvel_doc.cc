@@ -53,7 +53,8 @@ DOZ2Iro::DOZ2Iro() : platform::Document(QString::fromLatin1(kAppTitle)) {
   MapCommand(ID_TRANSLATE_BASE16, [this] { OnConvert(ID_TRANSLATE_BASE16); });
   MapCommand(ID_TRANSLATE_ASSEMBLE, [this] { OnAssemble(); });
   MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
-  for (int id : {int{ID_TRANSLATE_BASE2}, int{ID_TRANSLATE_BASE16}, int{ID_TRANSLATE_ASSEMBLE}, int{ID_FILE_PRINT}}) {
+  for (int id :
+       {int{ID_TRANSLATE_BASE2}, int{ID_TRANSLATE_BASE16}, int{ID_TRANSLATE_ASSEMBLE}, int{ID_FILE_PRINT}}) {
     MapUpdate(id, [this](platform::CommandUI& ui) { OnUpdateTranslate(ui); });
   }
 }
@@ -141,11 +142,13 @@ bool DOZ2Iro::OnSaveDocument(const QString& path) {
     platform::WaitCursor wait;
     // A new file replaces the old one only once it is complete: a failed write keeps the old file.
     QSaveFile file(path);
-    written = file.open(QIODevice::WriteOnly) && file.write(encoded.bytes) == encoded.bytes.size() && file.commit();
+    written =
+        file.open(QIODevice::WriteOnly) && file.write(encoded.bytes) == encoded.bytes.size() && file.commit();
     if (!written) reason = file.errorString();
   }
   if (!written) {
-    ReportError(QStringLiteral("Failed to save document.") + (reason.isEmpty() ? QString() : "\n\n" + reason));
+    ReportError(QStringLiteral("Failed to save document.") +
+                (reason.isEmpty() ? QString() : "\n\n" + reason));
     return false;
   }
   m_encoding = text.encoding;
@@ -162,9 +165,9 @@ std::optional<QString> DOZ2Iro::AskSavePath() {
     if (!chosen) return std::nullopt;
     const QString extension = Extension(*chosen);
     if (extension == "bin" || extension == "hex" || extension == "asm") return chosen;
-    if (platform::CurrentDialogs().MessageBox(Owner(), QString::fromLatin1(kNonStandardExtension),
-                                              QStringLiteral("Non-standard Extension"), platform::Buttons::YesNo,
-                                              platform::Icon::None) == platform::Answer::Yes) {
+    if (platform::CurrentDialogs().MessageBox(
+            Owner(), QString::fromLatin1(kNonStandardExtension), QStringLiteral("Non-standard Extension"),
+            platform::Buttons::YesNo, platform::Icon::None) == platform::Answer::Yes) {
       return chosen;
     }
   }

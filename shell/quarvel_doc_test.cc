@@ -1,8 +1,9 @@
-#include <QTextBlock>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <QTextBlock>
 
 #include "command_ids.h"
 #include "test_support.h"
@@ -47,7 +48,8 @@ class ReadOnlyFolder {
 
 const char* const kNonStandard =
     "The file name specified does not contain one of the\nstandard extensions for LC2 source code.  It is "
-    "recommended\nthat you use one of the following extensions:\n\n\t.bin - binary file\n\t.hex - hexadecimal "
+    "recommended\nthat you use one of the following extensions:\n\n\t.bin - binary file\n\t.hex - "
+    "hexadecimal "
     "file\n\t.asm - LC2 assembly language\n\nDo you wish to continue anyway?";
 
 }  // namespace
@@ -135,7 +137,8 @@ class QuarvelDocTest : public QObject {
     }
     const auto& request = f->dialogs.saveRequests[0];
     QCOMPARE(request.filters.size(), size_t(2));
-    QCOMPARE(request.filters[0], platform::FileFilter("LC2 Source Code (*.asm, *.bin, *.hex)", "*.asm;*.bin;*.hex"));
+    QCOMPARE(request.filters[0],
+             platform::FileFilter("LC2 Source Code (*.asm, *.bin, *.hex)", "*.asm;*.bin;*.hex"));
     QCOMPARE(request.filters[1], platform::FileFilter("All Files (*.*)", "*.*"));
     QVERIFY(request.promptOverwrite);
     QVERIFY(request.initialName.isEmpty());
@@ -340,7 +343,8 @@ class QuarvelDocTest : public QObject {
     QCOMPARE(QuarvelFixture::Read(path), QByteArray("old\n"));
     QVERIFY(f->doc()->IsModified());
     QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm *"));
-    QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList({"prog.asm"}));
+    QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"prog.asm"}));
   }
 
   // Replacing the file keeps its permissions.

@@ -68,7 +68,9 @@ int CQuarvelView::GetVisibleLineCount() const {
   return viewport()->height() / QFontMetrics(font()).lineSpacing();
 }
 
-void CQuarvelView::LineScroll(int lines) { verticalScrollBar()->setValue(verticalScrollBar()->value() + lines); }
+void CQuarvelView::LineScroll(int lines) {
+  verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
+}
 
 int CQuarvelView::LineIndex(int line) const {
   const QTextBlock block = document()->findBlockByNumber(line);
@@ -117,7 +119,8 @@ bool CQuarvelView::FindText(const QString& what, bool matchCase, bool wholeWord,
   return true;
 }
 
-bool CQuarvelView::ReplaceSelection(const QString& what, const QString& with, bool matchCase, bool wholeWord) {
+bool CQuarvelView::ReplaceSelection(const QString& what, const QString& with, bool matchCase,
+                                    bool wholeWord) {
   QTextCursor cursor = textCursor();
   const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
   if (cursor.hasSelection() && QString::compare(cursor.selectedText(), what, cs) == 0) {
@@ -164,8 +167,8 @@ void CQuarvelView::keyPressEvent(QKeyEvent* event) {
   }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (mods & Qt::ShiftModifier)) {
     // Shift+Return would put a line separator inside the line, which the file cannot show as a line.
-    QKeyEvent plain(event->type(), event->key(), mods & ~Qt::ShiftModifier, event->text(), event->isAutoRepeat(),
-                    event->count());
+    QKeyEvent plain(event->type(), event->key(), mods & ~Qt::ShiftModifier, event->text(),
+                    event->isAutoRepeat(), event->count());
     QPlainTextEdit::keyPressEvent(&plain);
     event->setAccepted(plain.isAccepted());
     return;
@@ -190,8 +193,8 @@ void CQuarvelView::OnEditFind() {
   }
   if (m_pFindDialog) m_pFindDialog->close();
   const QString selected = textCursor().selectedText();
-  m_pFindDialog = new CFindDialog(this, false, selected.isEmpty() ? m_strFind : selected, m_bMatchCase,
-                                  m_bWholeWord);
+  m_pFindDialog =
+      new CFindDialog(this, false, selected.isEmpty() ? m_strFind : selected, m_bMatchCase, m_bWholeWord);
   m_pFindDialog->show();
 }
 
@@ -203,8 +206,8 @@ void CQuarvelView::OnEditReplace() {
   }
   if (m_pFindDialog) m_pFindDialog->close();
   const QString selected = textCursor().selectedText();
-  m_pFindDialog = new CFindDialog(this, true, selected.isEmpty() ? m_strFind : selected, m_bMatchCase,
-                                  m_bWholeWord);
+  m_pFindDialog =
+      new CFindDialog(this, true, selected.isEmpty() ? m_strFind : selected, m_bMatchCase, m_bWholeWord);
   m_pFindDialog->show();
 }
 
