@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 
 #include "command_ids.h"
 #include "error_view.h"
+#include "lock_keys.h"
 #include "quarvel_doc.h"
 #include "quarvel_view.h"
 #include "resources.h"
@@ -43,6 +45,8 @@ CMainFrame::CMainFrame(DOZ2Iro& document) : m_document(document) {
 
   MapUpdate(ID_INDICATOR_LINE, [this](platform::CommandUI& ui) { OnUpdateLinePane(ui); });
   MapUpdate(ID_INDICATOR_OVR, [this](platform::CommandUI& ui) { OnUpdateOverwritePane(ui); });
+  MapUpdate(ID_INDICATOR_CAPS, [](platform::CommandUI& ui) { ui.Enable(platform::LockKeys::CapsLock()); });
+  MapUpdate(ID_INDICATOR_NUM, [](platform::CommandUI& ui) { ui.Enable(platform::LockKeys::NumLock()); });
   MapCommand(ID_NEXT_PANE, [this] { OnNextPane(); });
 }
 
@@ -280,6 +284,9 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
       break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+      platform::LockKeys::Observe(*static_cast<QKeyEvent*>(event));
+      ScheduleIdle();
+      break;
     case QEvent::MouseButtonDblClick:
     case QEvent::FocusIn:
     case QEvent::Shortcut:

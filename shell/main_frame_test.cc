@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -286,6 +287,23 @@ class MainFrameTest : public QObject {
     QCOMPARE(ovr->text(), QString());
     QTest::keyClick(editor, 'y');
     QCOMPARE(editor->toPlainText(), QString("xyab"));
+  }
+
+  // CAP and NUM follow the lock states that the keyboard's key events report.
+  void lockIndicators() {
+    auto key = [&](quint32 nativeModifiers) {
+      QKeyEvent event(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 38, 'a', nativeModifiers, "a");
+      QCoreApplication::sendEvent(f->editor(), &event);
+      f->frame()->UpdateCommandUI();
+    };
+    key(1u << 1);
+    QCOMPARE(f->frame()->Pane(ID_INDICATOR_CAPS)->text(), QString("CAP"));
+    QCOMPARE(f->frame()->Pane(ID_INDICATOR_NUM)->text(), QString());
+    key(1u << 4);
+    QCOMPARE(f->frame()->Pane(ID_INDICATOR_CAPS)->text(), QString());
+    QCOMPARE(f->frame()->Pane(ID_INDICATOR_NUM)->text(), QString("NUM"));
+    key(0);
+    QCOMPARE(f->frame()->Pane(ID_INDICATOR_NUM)->text(), QString());
   }
 
   // Idle updates reach the panes without anyone asking for them.
