@@ -3,12 +3,11 @@
 # Needs a build (./dev test or ./dev run) and the packages xvfb and imagemagick.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-shoot() {
-  build/bin/quarvel examples/hello.asm &
-  local pid=$!
-  sleep 2
-  import -window root -crop 720x540+0+0 docs/quarvel.png
-  kill "$pid"
-}
-export -f shoot
-xvfb-run -a -s "-screen 0 800x600x24" bash -c shoot
+if [ "${1:-}" != --on-display ]; then
+  exec xvfb-run -a -s "-screen 0 800x600x24" "$0" --on-display
+fi
+build/bin/quarvel examples/hello.asm &
+pid=$!
+sleep 2
+import -window root -crop 720x540+0+0 docs/quarvel.png
+kill "$pid"
