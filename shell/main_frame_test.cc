@@ -243,6 +243,37 @@ class MainFrameTest : public QObject {
     QCOMPARE(message->text(), QString("Ready"));
   }
 
+  // A tool-bar button shows its prompt only while the mouse button is held down on it.
+  void toolButtonPrompt() {
+    QWidget* button = f->frame()->m_wndToolBar->widgetForAction(f->frame()->Action(ID_FILE_PRINT));
+    QVERIFY(button);
+    QLabel* message = f->frame()->Pane(0);
+    QStatusTipEvent hover(f->frame()->Action(ID_FILE_PRINT)->statusTip());
+    QCoreApplication::sendEvent(button, &hover);
+    QCOMPARE(message->text(), QString("Ready"));
+    QTest::mousePress(button, Qt::LeftButton);
+    QCOMPARE(message->text(), QString("Print the active document"));
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCOMPARE(message->text(), QString("Ready"));
+  }
+
+  // A menu asks its commands' update handlers as it opens.
+  void menuUpdatesBeforeOpening() {
+    QMenu* edit = nullptr;
+    for (QAction* top : f->frame()->menuBar()->actions()) {
+      if (top->text() == "&Edit") edit = top->menu();
+    }
+    QVERIFY(edit);
+    QAction* copy = f->frame()->Action(ID_EDIT_COPY);
+    f->editor()->setPlainText("abc");
+    f->editor()->selectAll();
+    f->frame()->UpdateCommandUI();
+    QVERIFY(copy->isEnabled());
+    f->editor()->moveCursor(QTextCursor::End);
+    emit edit->aboutToShow();
+    QVERIFY(!copy->isEnabled());
+  }
+
   // The line pane is as wide as "MMMMMM" and centres its text.
   void linePaneGeometry() {
     QLabel* line = f->frame()->Pane(ID_INDICATOR_LINE);

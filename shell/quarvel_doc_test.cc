@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <QClipboard>
 #include <QTextBlock>
 
 #include "command_ids.h"
@@ -307,6 +308,16 @@ class QuarvelDocTest : public QObject {
     QVERIFY(!f->editor()->document()->toRawText().contains(QChar::LineSeparator));
     QVERIFY(f->doc()->DoSave(f->Path("shift.asm")));
     QCOMPARE(QuarvelFixture::Read(f->Path("shift.asm")), QByteArray("a\nb"));
+  }
+
+  // Pasted line separators become line breaks, as they look, and pasted CR LF one line end.
+  void pasteBreaksLines() {
+    QApplication::clipboard()->setText(QString("a") + QChar::LineSeparator + "b\r\nc");
+    f->editor()->setFocus();
+    f->editor()->paste();
+    QCOMPARE(f->editor()->blockCount(), 3);
+    QVERIFY(f->doc()->DoSave(f->Path("pasted.asm")));
+    QCOMPARE(QuarvelFixture::Read(f->Path("pasted.asm")), QByteArray("a\nb\nc"));
   }
 
   // A character Latin-1 cannot hold must not turn into '?' behind the student's back.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <algorithm>
@@ -174,6 +175,20 @@ void CQuarvelView::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void CQuarvelView::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasText()) return;
+  // A pasted line separator shows as a line break; it becomes one, so the file has the lines shown.
+  QString text = source->text();
+  text.replace(QChar::LineSeparator, QChar(u'\n'));
+  // An edit block of its own keeps the paste one step for Undo, apart from the typing before it.
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 void CQuarvelView::OnTextChanged() {

@@ -50,6 +50,7 @@ class CQuarvelView : public QPlainTextEdit, public platform::CommandTarget {
  protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   void OnTextChanged();
