@@ -27,7 +27,8 @@ void Document::SetTitle(const QString& title) {
 
 bool Document::SaveModified() {
   if (!IsModified()) return true;
-  const QString name = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
+  // The question names the file by its name alone, as the title does.
+  const QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
   switch (CurrentDialogs().MessageBox(m_pOwner, QStringLiteral("Save changes to %1?").arg(name),
                                       m_strAppTitle, Buttons::YesNoCancel, Icon::Warning)) {
     case Answer::Yes:

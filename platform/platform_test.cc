@@ -108,7 +108,7 @@ class PlatformTest : public QObject {
     document.SetModifiedFlag(true);
     QCOMPARE(document.NewDocument(), goesOn);
     QCOMPARE(dialogs.boxes.size(), size_t(1));
-    QCOMPARE(dialogs.boxes[0].text, "Save changes to " + path + "?");
+    QCOMPARE(dialogs.boxes[0].text, QString("Save changes to prog.asm?"));
     QCOMPARE(dialogs.boxes[0].caption, QString("App"));
     QCOMPARE(dialogs.boxes[0].buttons, platform::Buttons::YesNoCancel);
     QCOMPARE(document.saved.size(), saves);

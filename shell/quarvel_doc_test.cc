@@ -215,6 +215,14 @@ class QuarvelDocTest : public QObject {
     QCOMPARE(f->editor()->toPlainText(), QString("kept\n"));
   }
 
+  // A folder is no document: it is refused before anything of the document changes.
+  void openFolder() {
+    QVERIFY(QDir(f->dir.path()).mkpath("folder.asm"));
+    QVERIFY(!f->doc()->OpenDocumentFile(f->Path("folder.asm")));
+    QCOMPARE(f->dialogs.boxes.size(), size_t(1));
+    QCOMPARE(f->dialogs.boxes[0].text, QString("Failed to open document."));
+  }
+
   // Opening clears the message pane; New keeps the last translation's entries.
   void openClearsPaneNewDoesNot() {
     f->pane()->AddMessage(3, "Line 3: bad operand");
