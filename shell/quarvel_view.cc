@@ -1,6 +1,7 @@
 #include "quarvel_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -29,7 +30,11 @@ CQuarvelView::CQuarvelView(DOZ2Iro* owner, QWidget* parent) : QPlainTextEdit(par
   MapCommand(ID_EDIT_COPY, [this] { copy(); });
   MapUpdate(ID_EDIT_COPY, [this](platform::CommandUI& ui) { ui.Enable(textCursor().hasSelection()); });
   MapCommand(ID_EDIT_PASTE, [this] { paste(); });
-  MapUpdate(ID_EDIT_PASTE, [this](platform::CommandUI& ui) { ui.Enable(canPaste()); });
+  // Asking the clipboard can mean a round trip to its owner, too slow for every idle update.
+  auto noteClipboard = [this] { m_bClipboardHasText = canPaste(); };
+  noteClipboard();
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, noteClipboard);
+  MapUpdate(ID_EDIT_PASTE, [this](platform::CommandUI& ui) { ui.Enable(m_bClipboardHasText); });
   MapCommand(ID_EDIT_FIND, [this] { OnEditFind(); });
   MapUpdate(ID_EDIT_FIND, [this](platform::CommandUI& ui) { NeedText(ui); });
   MapCommand(ID_EDIT_REPLACE, [this] { OnEditReplace(); });

@@ -1,3 +1,4 @@
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
@@ -115,6 +116,10 @@ class QuarvelViewTest : public QObject {
     QCOMPARE(f->editor()->toPlainText(), QString());
     QVERIFY(router.Execute(ID_EDIT_UNDO));
     QCOMPARE(f->editor()->toPlainText(), QString("abc"));
+    QApplication::clipboard()->clear();
+    QVERIFY(!router.Update(ID_EDIT_PASTE).enabled);
+    QApplication::clipboard()->setText("x");
+    QVERIFY(router.Update(ID_EDIT_PASTE).enabled);
   }
 };
 
