@@ -80,6 +80,9 @@ int CAsmLexer::NextToken(AsmTokenValue& value) {
   value = AsmTokenValue{};
   if (m_ended || !m_scanner) return 0;
   m_value = &value;
+  // Fatal lands here from inside flex's own functions, which hold no objects to destroy and no
+  // memory of their own: everything stays with the scanner, which Release frees. The jump never
+  // crosses the parser, whose stack would leak; the parser just sees the input end.
   if (setjmp(m_fatalJump) != 0) {
     m_ended = true;
     return 0;
