@@ -14,8 +14,8 @@ constexpr int kReadSize = 8192;
 // A value beyond every operand range stays beyond it: it is held at the nearest 32-bit limit
 // rather than wrapped.
 int32_t Saturate(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // Digits in `base`; once the value passes 32 bits it stops growing, which keeps it past them.
