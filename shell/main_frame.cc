@@ -50,7 +50,14 @@ CMainFrame::CMainFrame(DOZ2Iro& document) : m_document(document) {
   MapCommand(ID_NEXT_PANE, [this] { OnNextPane(); });
 }
 
-CMainFrame::~CMainFrame() { qApp->removeEventFilter(this); }
+CMainFrame::~CMainFrame() {
+  qApp->removeEventFilter(this);
+  // The document may outlive its frame and views; it must not reach them afterwards.
+  m_document.titleChanged = nullptr;
+  m_document.SetOwner(nullptr);
+  m_document.m_pEditView = nullptr;
+  m_document.m_pErrorView = nullptr;
+}
 
 bool CMainFrame::Create(platform::CommandRouter& router) {
   m_pRouter = &router;
