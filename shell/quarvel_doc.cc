@@ -114,28 +114,31 @@ bool DOZ2Iro::OnOpenDocument(const QString& path) {
   return true;
 }
 
-bool DOZ2Iro::OnSaveDocument(const QString& path) {
-  SourceText text = m_pEditView->GetSourceText(m_encoding, m_lineEnd);
-  EncodedSource encoded = EncodeSource(text);
-  if (!encoded.complete) {
-    // Writing '?' for what Latin-1 cannot hold would change the student's text without a word.
+bool DOZ2Iro::EncodeForSaving(SourceText& text, EncodedSource& encoded) {
+  encoded = EncodeSource(text);
+  if (encoded.complete) return true;
+  // Writing '?' for what Latin-1 cannot hold would change the student's text without a word.
+  if (text.encoding == TextEncoding::Latin1) {
     const QString question = QStringLiteral(
         "The text holds characters that the file's encoding (Latin-1) cannot hold.\n"
         "Save the whole file as UTF-8 instead?\n\n"
         "Choose No to go back to the text without saving.");
-    if (text.encoding == TextEncoding::Utf8 ||
-        platform::CurrentDialogs().MessageBox(Owner(), question, AppTitle(), platform::Buttons::YesNo,
+    if (platform::CurrentDialogs().MessageBox(Owner(), question, AppTitle(), platform::Buttons::YesNo,
                                               platform::Icon::Warning) != platform::Answer::Yes) {
-      if (text.encoding == TextEncoding::Utf8) ReportError(QStringLiteral("Failed to save document."));
       return false;
     }
     text.encoding = TextEncoding::Utf8;
     encoded = EncodeSource(text);
-    if (!encoded.complete) {
-      ReportError(QStringLiteral("Failed to save document."));
-      return false;
-    }
+    if (encoded.complete) return true;
   }
+  ReportError(QStringLiteral("Failed to save document."));
+  return false;
+}
+
+bool DOZ2Iro::OnSaveDocument(const QString& path) {
+  SourceText text = m_pEditView->GetSourceText(m_encoding, m_lineEnd);
+  EncodedSource encoded;
+  if (!EncodeForSaving(text, encoded)) return false;
   bool written = false;
   QString reason;
   {
