@@ -42,6 +42,7 @@ CMainFrame::CMainFrame(DOZ2Iro& document) : m_document(document) {
   m_idleTimer.setInterval(0);
   connect(&m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
   resize(720, 540);
+  setWindowIcon(ProgramIcon());
 
   MapUpdate(ID_INDICATOR_LINE, [this](platform::CommandUI& ui) { OnUpdateLinePane(ui); });
   MapUpdate(ID_INDICATOR_OVR, [this](platform::CommandUI& ui) { OnUpdateOverwritePane(ui); });
