@@ -64,8 +64,8 @@ bool ApplySetting(std::string_view key, std::string_view value, DeploymentSettin
     return false;
   }
   if (!ParseNumber(value, low, high, *number)) {
-    problem = std::string(key) + " must be a number from " + std::to_string(low) + " to " +
-              std::to_string(high);
+    problem =
+        std::string(key) + " must be a number from " + std::to_string(low) + " to " + std::to_string(high);
     return false;
   }
   return true;

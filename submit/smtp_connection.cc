@@ -73,8 +73,8 @@ CSmtpConnection::CSmtpConnection(const DeploymentSettings& deployment)
 
 CSmtpConnection::~CSmtpConnection() { CloseSocket(); }
 
-bool CSmtpConnection::Send(const std::string& server, const std::string& sender,
-                           const std::string& recipient, const std::string& subject, CTextFile& body) {
+bool CSmtpConnection::Send(const std::string& server, const std::string& sender, const std::string& recipient,
+                           const std::string& subject, CTextFile& body) {
   if (!Connect(server)) return false;
   bool sent = Greet() && Sender(sender) && Recipient(recipient) && Message(subject, body) && Quit();
   CloseSocket();

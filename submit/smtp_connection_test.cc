@@ -68,9 +68,9 @@ struct Outcome {
   std::string wire;  // what the client sent
 };
 
-const std::vector<std::string> kGoodTurns = {"220 ready\r\n", "250 hello\r\n", "250 sender ok\r\n",
-                                             "250 recipient ok\r\n", "354 go ahead\r\n",
-                                             "250 queued\r\n", "221 bye\r\n"};
+const std::vector<std::string> kGoodTurns = {"220 ready\r\n",        "250 hello\r\n",    "250 sender ok\r\n",
+                                             "250 recipient ok\r\n", "354 go ahead\r\n", "250 queued\r\n",
+                                             "221 bye\r\n"};
 
 // The same turns with turn `index` replaced.
 std::vector<std::string> TurnsWith(size_t index, const std::string& turn) {
@@ -96,7 +96,8 @@ Outcome RunAgainst(const std::vector<std::string>& turns, const Dialogue& dialog
   deployment.recipientMailbox = dialogue.mailbox;
   int freeBefore = LowestFreeDescriptor();
   CSmtpConnection connection(deployment);
-  bool sent = connection.Send("127.0.0.1", dialogue.sender, dialogue.recipient, dialogue.subject, body.File());
+  bool sent =
+      connection.Send("127.0.0.1", dialogue.sender, dialogue.recipient, dialogue.subject, body.File());
   Outcome outcome{sent, connection.GetErrorText(), connection.GetErrorCode(), peer.Received()};
   EXPECT_EQ(LowestFreeDescriptor(), freeBefore) << "the socket was left open";
   return outcome;
@@ -171,6 +172,8 @@ TEST(SmtpConnection, EdgeCases) {
   const std::string exact1022 = std::string(1022, 'e');
   const EdgeCase cases[] = {
       {"greeting with text", kGoodTurns, "x\n", "x\r\n"},
+      {"greeting in two parts", TurnsWith(0, "220 rea" + std::string(Peer::kPause) + "dy\r\n"), "x\n",
+       "x\r\n"},
       {"250 for DATA still gets the message", TurnsWith(4, "250 whatever\r\n"), "x\n", "x\r\n"},
       {"reply of 1100 bytes judged on its start", TurnsWith(2, "250" + std::string(1100, 'x') + "\r\n"),
        "x\n", "x\r\n"},
@@ -278,8 +281,8 @@ TEST(SmtpConnection, StalledServerRunsOutTheSendLimit) {
 // Guards the reading of whole multi-line replies: a reply read only to its first line leaves the
 // rest to be taken for the answer to the next command.
 TEST(SmtpConnection, MultiLineReplies) {
-  const std::string stopAtRcpt = std::string("HELO 127.0.0.1\r\nMAIL FROM:<") + kSender + ">\r\nRCPT TO:<" +
-                                 kMailbox + ">\r\n";
+  const std::string stopAtRcpt =
+      std::string("HELO 127.0.0.1\r\nMAIL FROM:<") + kSender + ">\r\nRCPT TO:<" + kMailbox + ">\r\n";
   struct MultiLineCase {
     const char* name;
     size_t turn;

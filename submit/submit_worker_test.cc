@@ -17,7 +17,8 @@ namespace {
 constexpr char kSentBox[] =
     "box Submit complete: Your project has been sent.\nCHECK YOUR EMAIL to verify that the project was "
     "received correctly.\nIf you do not receive a response with the next few hours, contact your GSI.";
-constexpr char kFailedBox[] = "box Submit failed: Submit failed.  Be sure you are connected to the internet.\n";
+constexpr char kFailedBox[] =
+    "box Submit failed: Submit failed.  Be sure you are connected to the internet.\n";
 
 // The dialog's side, recorded call by call.
 class FakeForm : public ISubmitForm {
@@ -69,7 +70,8 @@ TEST_F(SubmitWorkerTest, SubmitsTheFileAndEndsTheDialog) {
   FakeForm form("127.0.0.1");
   EXPECT_EQ(SubmitWorker(m_settings, m_deployment, form), 0);
   EXPECT_EQ(form.m_calls, (std::vector<std::string>{"idle", kSentBox, "end 0"}));
-  EXPECT_EQ(m_server.Message(), "To: " + m_deployment.recipientMailbox + "\r\nSubject:" + m_settings.fileName +
+  EXPECT_EQ(m_server.Message(), "To: " + m_deployment.recipientMailbox +
+                                    "\r\nSubject:" + m_settings.fileName +
                                     " -- 3 -- 002 - Instructor 1\r\n\r\n.ORIG x3000\r\nHALT\r\n.END\r\n");
   EXPECT_EQ(m_server.Envelope(),
             "helo 127.0.0.1\nfrom lee@example.edu\nto " + m_deployment.recipientMailbox + "\n");
@@ -113,7 +115,8 @@ TEST_F(SubmitWorkerTest, MissingFileMakesNoConnection) {
   m_settings.fileName = (m_folder / "no-such-file.asm").string();
   FakeForm form("127.0.0.1");
   EXPECT_EQ(SubmitWorker(m_settings, m_deployment, form), 0);
-  EXPECT_EQ(form.m_calls, (std::vector<std::string>{"idle", "box Submit error: Unable to open specified file."}));
+  EXPECT_EQ(form.m_calls,
+            (std::vector<std::string>{"idle", "box Submit error: Unable to open specified file."}));
   peer.Received();
   EXPECT_FALSE(peer.Accepted());
   EXPECT_FALSE(std::filesystem::exists(m_settings.fileName)) << "the worker created the file";
@@ -126,7 +129,8 @@ TEST_F(SubmitWorkerTest, FailureLeavesTheFormIdleForAnotherTry) {
     m_deployment.port = peer.Port();
     FakeForm form("127.0.0.1");
     SubmitWorker(m_settings, m_deployment, form);
-    EXPECT_EQ(form.m_calls, (std::vector<std::string>{"idle", std::string(kFailedBox) + "Server denied sender (0)"}));
+    EXPECT_EQ(form.m_calls,
+              (std::vector<std::string>{"idle", std::string(kFailedBox) + "Server denied sender (0)"}));
   }
   StartServer();
   FakeForm form("127.0.0.1");
@@ -148,8 +152,9 @@ TEST_F(SubmitWorkerTest, FailureBoxCarriesTheCode) {
   m_deployment.port = ntohs(address.sin_port);
   FakeForm form("127.0.0.1");
   SubmitWorker(m_settings, m_deployment, form);
-  EXPECT_EQ(form.m_calls, (std::vector<std::string>{"idle", std::string(kFailedBox) + "Unable to connect to server (" +
-                                                                std::to_string(ECONNREFUSED) + ")"}));
+  EXPECT_EQ(form.m_calls,
+            (std::vector<std::string>{"idle", std::string(kFailedBox) + "Unable to connect to server (" +
+                                                  std::to_string(ECONNREFUSED) + ")"}));
 }
 
 // Guards against reporting success for a file that could not be read to its end.
@@ -158,8 +163,9 @@ TEST_F(SubmitWorkerTest, UnreadableFileIsNotDelivered) {
   m_settings.fileName = m_folder.string();  // opens, but every read fails
   FakeForm form("127.0.0.1");
   SubmitWorker(m_settings, m_deployment, form);
-  EXPECT_EQ(form.m_calls, (std::vector<std::string>{"idle", std::string(kFailedBox) + "File transfer failed (" +
-                                                                std::to_string(EISDIR) + ")"}));
+  EXPECT_EQ(form.m_calls,
+            (std::vector<std::string>{
+                "idle", std::string(kFailedBox) + "File transfer failed (" + std::to_string(EISDIR) + ")"}));
   EXPECT_EQ(m_server.MessageCount(), 0);
 }
 
@@ -170,7 +176,8 @@ TEST_F(SubmitWorkerTest, SubjectIsCutTo1023Characters) {
   FakeForm form("127.0.0.1");
   SubmitWorker(m_settings, m_deployment, form);
   std::string subject = (m_settings.fileName + " -- 3 -- " + m_settings.discussion).substr(0, 1023);
-  EXPECT_EQ(m_server.Message().find("\r\nSubject:" + subject + "\r\n\r\n"), m_deployment.recipientMailbox.size() + 4);
+  EXPECT_EQ(m_server.Message().find("\r\nSubject:" + subject + "\r\n\r\n"),
+            m_deployment.recipientMailbox.size() + 4);
 }
 
 }  // namespace

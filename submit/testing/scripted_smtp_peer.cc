@@ -51,8 +51,9 @@ ScriptedSmtpPeer::~ScriptedSmtpPeer() {
 const std::string& ScriptedSmtpPeer::Received() {
   if (!m_finished) {
     m_finished = true;
-    if (m_stop[1] >= 0 && write(m_stop[1], "x", 1) != 1) {
-      // Nothing to do: the peer's own wait limit ends it all the same.
+    if (m_stop[1] >= 0) {
+      // Should the write fail, the peer's own wait limit ends it all the same.
+      [[maybe_unused]] ssize_t written = write(m_stop[1], "x", 1);
     }
     if (m_thread.joinable()) m_thread.join();
   }

@@ -57,7 +57,9 @@ bool SmtpCaptureServer::Start(std::string* error) {
   posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   std::string script = SMTP_CAPTURE_SERVER_SCRIPT;
-  char* argv[] = {const_cast<char*>(kPython), script.data(), m_captureDir.data(), nullptr};
+  // -I: no PYTHON* variable or user site folder of the caller's environment can change the server.
+  char isolated[] = "-I";
+  char* argv[] = {const_cast<char*>(kPython), isolated, script.data(), m_captureDir.data(), nullptr};
   int spawned = posix_spawn(&m_pid, kPython, &actions, nullptr, argv, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(input[0]);
@@ -73,7 +75,8 @@ bool SmtpCaptureServer::Start(std::string* error) {
   std::string line;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartLimitMs);
   while (line.find('\n') == std::string::npos) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd ready{output[0], POLLIN, 0};
     if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0) break;
     char chunk[64];

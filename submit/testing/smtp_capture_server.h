@@ -1,7 +1,8 @@
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+
+#include <string>
 
 /// A real mail server for tests: aiosmtpd (under /usr/bin/python3) on a loopback port picked by the
 /// system, recording every byte each client sent and each message as it understood it.
