@@ -37,8 +37,6 @@ class CSubmitDialog : public QDialog, public ISubmitForm {
 
   /// Whether a worker was started and has not yet returned.
   bool WorkerRunning() const { return m_bWorkerRunning; }
-  /// The form settings of the last accepted Submit.
-  const FormSettings& Settings() const { return m_settings; }
 
   QLineEdit* UniqueNameBox() const { return m_pUniqueName; }
   QRadioButton* DomainButton(int index) const { return m_pDomain[index]; }

@@ -74,6 +74,8 @@ void Fill(CSubmitDialog& dialog, const QString& name, const QString& file) {
   dialog.FileNameBox()->setText(file);
 }
 
+QPoint CentreInWindow(const QWidget* widget) { return widget->mapTo(widget->window(), widget->rect().center()); }
+
 QList<QWidget*> SwitchedControls(const CSubmitDialog& dialog) {
   return {dialog.SubmitButton(), dialog.FindFileButton(), dialog.ProgramList(), dialog.FileNameBox(),
           dialog.UniqueNameBox()};
@@ -405,8 +407,12 @@ class SubmitDialogTest : public QObject {
     QCOMPARE(Form().MailServerName(), std::string("smtp.course.test"));
   }
 
-  // Guards F1 while a worker runs: the main dialog stays usable and the worker reads the new name.
+  // Guards F1 while a worker runs: both dialogs take input through the window system, the main one
+  // application-modal as the program runs it, and the worker reads the new name.
   void changesTheServerNameWhileAWorkerRuns() {
+    Form().hide();
+    Form().setWindowModality(Qt::ApplicationModal);
+    Form().show();
     QVERIFY(QTest::qWaitForWindowActive(&Form()));
     auto seen = std::make_shared<std::string>();
     Worker().Hold();
@@ -416,14 +422,16 @@ class SubmitDialogTest : public QObject {
     };
     Fill(Form(), "jdoe", "p3.asm");
     QTest::mouseClick(Form().SubmitButton(), Qt::LeftButton);
-    QTest::keyClick(&Form(), Qt::Key_F1);
+    QTest::keyClick(Form().windowHandle(), Qt::Key_F1);
     CServerNameDialog* server = Form().ServerNameDialog();
     QVERIFY(server);
-    QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    QTest::mouseClick(Form().DomainButton(1), Qt::LeftButton);
+    QVERIFY(QTest::qWaitForWindowExposed(server));
+
+    QTest::mouseClick(Form().windowHandle(), Qt::LeftButton, {}, CentreInWindow(Form().DomainButton(1)));
     QVERIFY(Form().DomainButton(1)->isChecked());
     server->NameBox()->setText("relay.course.test");
-    QTest::mouseClick(server->OkButton(), Qt::LeftButton);
+    QTest::mouseClick(server->windowHandle(), Qt::LeftButton, {}, CentreInWindow(server->OkButton()));
+    QVERIFY(!Form().ServerNameDialog());
     Worker().Release();
     WaitForWorker();
     QCOMPARE(*seen, std::string("relay.course.test"));
