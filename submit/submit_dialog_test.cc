@@ -27,28 +27,48 @@ DeploymentSettings TestDeployment() {
   return settings;
 }
 
-/// A worker that records its form settings, waits until released, then runs `body` on its thread.
-class StubWorker {
+/// A point that the worker's thread passes only while the gate is not held.
+class Gate {
  public:
-  std::function<void(ISubmitForm&)> body;
-
-  CSubmitDialog::Worker Function() {
-    return [this](const FormSettings& settings, const DeploymentSettings&, ISubmitForm& form) {
-      std::unique_lock lock(m_mutex);
-      m_runs.push_back(settings);
-      m_released.wait(lock, [this] { return !m_bHeld; });
-      lock.unlock();
-      if (body) body(form);
-      return 0;
-    };
+  void Hold() {
+    std::lock_guard lock(m_mutex);
+    m_bHeld = true;
   }
-  void Hold() { m_bHeld = true; }
   void Release() {
     {
       std::lock_guard lock(m_mutex);
       m_bHeld = false;
     }
     m_released.notify_all();
+  }
+  void Pass() {
+    std::unique_lock lock(m_mutex);
+    m_released.wait(lock, [this] { return !m_bHeld; });
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_released;
+  bool m_bHeld = false;
+};
+
+/// A worker that records its form settings, passes `start`, then runs `body` on its thread.
+class StubWorker {
+ public:
+  std::function<void(ISubmitForm&)> body;
+  Gate start;
+  Gate midway;  // for a body that stops between two calls
+
+  CSubmitDialog::Worker Function() {
+    return [this](const FormSettings& settings, const DeploymentSettings&, ISubmitForm& form) {
+      {
+        std::lock_guard lock(m_mutex);
+        m_runs.push_back(settings);
+      }
+      start.Pass();
+      if (body) body(form);
+      return 0;
+    };
   }
   std::vector<FormSettings> Runs() {
     std::lock_guard lock(m_mutex);
@@ -57,8 +77,6 @@ class StubWorker {
 
  private:
   std::mutex m_mutex;
-  std::condition_variable m_released;
-  bool m_bHeld = false;
   std::vector<FormSettings> m_runs;
 };
 
@@ -105,7 +123,8 @@ class SubmitDialogTest : public QObject {
   }
 
   void cleanup() {
-    m_stub->Release();
+    m_stub->start.Release();
+    m_stub->midway.Release();
     m_form.reset();
     m_stub.reset();
     m_dialogs.reset();
@@ -276,9 +295,30 @@ class SubmitDialogTest : public QObject {
     QCOMPARE(runs[1].senderAddress, std::string("jdoe@campus.test"));
   }
 
+  // Guards against a second worker (and a wait for the first) while the first is still on its way out.
+  void ignoresSubmitUntilThePreviousWorkerHasEnded() {
+    Worker().midway.Hold();
+    Worker().body = [this](ISubmitForm& form) {
+      form.SetFormBusy(false);
+      Worker().midway.Pass();
+      form.ShowBox("Submit failed.", "Submit failed");
+    };
+    Fill(Form(), "jdoe", "p3.asm");
+    QTest::mouseClick(Form().SubmitButton(), Qt::LeftButton);
+    QTRY_VERIFY(Form().SubmitButton()->isEnabled());
+    QTest::mouseClick(Form().SubmitButton(), Qt::LeftButton);
+    QCOMPARE(Worker().Runs().size(), size_t(1));
+
+    Worker().midway.Release();
+    WaitForWorker();
+    QTest::mouseClick(Form().SubmitButton(), Qt::LeftButton);
+    WaitForWorker();
+    QCOMPARE(Worker().Runs().size(), size_t(2));
+  }
+
   // Guards the busy form: the five controls off with the wait cursor, the rest left alone, and back.
   void switchesTheFormWhileAWorkerRuns() {
-    Worker().Hold();
+    Worker().start.Hold();
     Worker().body = FailSubmission;
     Fill(Form(), "jdoe", "p3.asm");
     QTest::mouseClick(Form().SubmitButton(), Qt::LeftButton);
@@ -292,7 +332,7 @@ class SubmitDialogTest : public QObject {
     QVERIFY(Form().DomainButton(0)->isEnabled());
     QVERIFY(Form().DomainButton(1)->isEnabled());
 
-    Worker().Release();
+    Worker().start.Release();
     WaitForWorker();
     for (QWidget* control : SwitchedControls(Form())) QVERIFY(control->isEnabled());
     QCOMPARE(Form().cursor().shape(), Qt::ArrowCursor);
@@ -306,7 +346,7 @@ class SubmitDialogTest : public QObject {
   // Guards closing: refused while the worker runs, by Escape and by the close box alike; then allowed.
   void refusesToCloseWhileAWorkerRuns() {
     QSignalSpy finished(&Form(), &QDialog::finished);
-    Worker().Hold();
+    Worker().start.Hold();
     Worker().body = FailSubmission;
     Fill(Form(), "jdoe", "p3.asm");
     QTest::mouseClick(Form().SubmitButton(), Qt::LeftButton);
@@ -315,7 +355,7 @@ class SubmitDialogTest : public QObject {
     QVERIFY(Form().isVisible());
     QCOMPARE(finished.count(), 0);
 
-    Worker().Release();
+    Worker().start.Release();
     WaitForWorker();
     QTest::keyClick(&Form(), Qt::Key_Escape);
     QVERIFY(!Form().isVisible());
@@ -343,11 +383,11 @@ class SubmitDialogTest : public QObject {
 
   // Guards the destructor against waiting for a worker that waits for the dialog.
   void destroysWhileTheWorkerWaitsForABox() {
-    Worker().Hold();
+    Worker().start.Hold();
     Worker().body = FailSubmission;
     Fill(Form(), "jdoe", "p3.asm");
     QTest::mouseClick(Form().SubmitButton(), Qt::LeftButton);
-    Worker().Release();
+    Worker().start.Release();
     m_form.reset();
     QVERIFY(m_dialogs->boxes.empty());
   }
@@ -415,7 +455,7 @@ class SubmitDialogTest : public QObject {
     Form().show();
     QVERIFY(QTest::qWaitForWindowActive(&Form()));
     auto seen = std::make_shared<std::string>();
-    Worker().Hold();
+    Worker().start.Hold();
     Worker().body = [seen](ISubmitForm& form) {
       *seen = form.MailServerName();
       FailSubmission(form);
@@ -432,7 +472,7 @@ class SubmitDialogTest : public QObject {
     server->NameBox()->setText("relay.course.test");
     QTest::mouseClick(server->windowHandle(), Qt::LeftButton, {}, CentreInWindow(server->OkButton()));
     QVERIFY(!Form().ServerNameDialog());
-    Worker().Release();
+    Worker().start.Release();
     WaitForWorker();
     QCOMPARE(*seen, std::string("relay.course.test"));
   }
