@@ -118,12 +118,11 @@ void CSubmitDialog::SetFormBusy(bool busy) {
     const Qt::CursorShape button = busy ? Qt::WaitCursor : Qt::ArrowCursor;
     const Qt::CursorShape text = busy ? Qt::WaitCursor : Qt::IBeamCursor;
     setCursor(button);
-    for (QWidget* w : {static_cast<QWidget*>(m_pSubmit), static_cast<QWidget*>(m_pFindFile)}) {
+    for (QWidget* w : QList<QWidget*>{m_pSubmit, m_pFindFile}) {
       w->setEnabled(!busy);
       w->setCursor(button);
     }
-    for (QWidget* w : {static_cast<QWidget*>(m_pProgram), static_cast<QWidget*>(m_pFileName),
-                       static_cast<QWidget*>(m_pUniqueName)}) {
+    for (QWidget* w : QList<QWidget*>{m_pProgram, m_pFileName, m_pUniqueName}) {
       w->setEnabled(!busy);
       w->setCursor(text);
     }
