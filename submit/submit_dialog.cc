@@ -70,7 +70,8 @@ CSubmitDialog::CSubmitDialog(const DeploymentSettings& deployment, Worker worker
   m_pFindFile = new QPushButton("Find File", this);
   m_pDiscussion = new QComboBox(this);
   for (size_t i = 0; i < std::size(kSectionNumbers); ++i) {
-    m_pDiscussion->addItem(QString(kSectionNumbers[i]) + " - " + QString::fromStdString(deployment.instructors[i]));
+    m_pDiscussion->addItem(QString(kSectionNumbers[i]) + " - " +
+                           QString::fromStdString(deployment.instructors[i]));
   }
   m_pProgram = new QComboBox(this);
   for (const char* number : kProgramNumbers) m_pProgram->addItem(number);

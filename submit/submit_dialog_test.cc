@@ -1,3 +1,5 @@
+#include "submit_dialog.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +13,6 @@
 #include <vector>
 
 #include "scripted_dialogs.h"
-#include "submit_dialog.h"
 
 Q_DECLARE_METATYPE(platform::Answer)
 
@@ -83,8 +84,9 @@ class StubWorker {
 /// The worker's way to give the form back after a failure.
 void FailSubmission(ISubmitForm& form) {
   form.SetFormBusy(false);
-  form.ShowBox("Submit failed.  Be sure you are connected to the internet.\nUnable to connect to server (111)",
-               "Submit failed");
+  form.ShowBox(
+      "Submit failed.  Be sure you are connected to the internet.\nUnable to connect to server (111)",
+      "Submit failed");
 }
 
 void Fill(CSubmitDialog& dialog, const QString& name, const QString& file) {
@@ -92,7 +94,9 @@ void Fill(CSubmitDialog& dialog, const QString& name, const QString& file) {
   dialog.FileNameBox()->setText(file);
 }
 
-QPoint CentreInWindow(const QWidget* widget) { return widget->mapTo(widget->window(), widget->rect().center()); }
+QPoint CentreInWindow(const QWidget* widget) {
+  return widget->mapTo(widget->window(), widget->rect().center());
+}
 
 QList<QWidget*> SwitchedControls(const CSubmitDialog& dialog) {
   return {dialog.SubmitButton(), dialog.FindFileButton(), dialog.ProgramList(), dialog.FileNameBox(),
@@ -170,7 +174,7 @@ class SubmitDialogTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&Form()));
     Form().UniqueNameBox()->setFocus();
     const QList<QWidget*> order = {Form().FileNameBox(), Form().FindFileButton(), Form().DiscussionList(),
-                                   Form().ProgramList(), Form().SubmitButton(), Form().UniqueNameBox()};
+                                   Form().ProgramList(), Form().SubmitButton(),   Form().UniqueNameBox()};
     for (QWidget* expected : order) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
       QCOMPARE(QApplication::focusWidget(), expected);
@@ -193,6 +197,7 @@ class SubmitDialogTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("message");
     const QString badName = "Invalid unique name specified";
+    // clang-format off
     QTest::newRow("digit") << "jdoe2" << "p3.asm" << badName;
     QTest::newRow("blank") << "j doe" << "p3.asm" << badName;
     QTest::newRow("period") << "j.doe" << "p3.asm" << badName;
@@ -201,6 +206,7 @@ class SubmitDialogTest : public QObject {
     QTest::newRow("empty name") << "" << "p3.asm" << badName;
     QTest::newRow("empty name before empty file") << "" << "" << badName;
     QTest::newRow("empty file") << "jdoe" << "" << "Invalid file name specified";
+    // clang-format on
   }
 
   // Guards the checks: the first failing one alone is shown, and nothing is submitted.
@@ -249,8 +255,9 @@ class SubmitDialogTest : public QObject {
     QCOMPARE(m_dialogs->boxes.size(), size_t(asks ? 1 : 0));
     if (asks) {
       const auto& box = m_dialogs->boxes[0];
-      QCOMPARE(box.text, QString("You have specified a .obj file.  You are required\nto submit your source code "
-                                 "(the file you typed in\nthe editor).  Are you this is the correct file?"));
+      QCOMPARE(box.text,
+               QString("You have specified a .obj file.  You are required\nto submit your source code "
+                       "(the file you typed in\nthe editor).  Are you this is the correct file?"));
       QCOMPARE(box.caption, QString("Object File Detected"));
       QCOMPARE(box.icon, platform::Icon::Warning);
       QCOMPARE(box.buttons, platform::Buttons::YesNo);
@@ -405,8 +412,8 @@ class SubmitDialogTest : public QObject {
     const platform::FileDialogRequest& request = m_dialogs->openRequests[0];
     QCOMPARE(request.title, QString("Find Source Code"));
     QCOMPARE(request.filters.size(), size_t(2));
-    QCOMPARE(request.filters[0], platform::FileFilter("Source Code (*.bin, *.hex, *.asm, *.c)",
-                                                      "*.bin;*.hex;*.asm;*.c"));
+    QCOMPARE(request.filters[0],
+             platform::FileFilter("Source Code (*.bin, *.hex, *.asm, *.c)", "*.bin;*.hex;*.asm;*.c"));
     QCOMPARE(request.filters[1], platform::FileFilter("All Files (*.*)", "*"));
     QCOMPARE(request.initialName, QString("p3.asm"));
     QCOMPARE(request.defaultSuffix, QString("obj"));
