@@ -421,6 +421,20 @@ class SubmitDialogTest : public QObject {
     QCOMPARE(m_dialogs->openRequests[1].initialName, QString("/home/jdoe/work/p4.asm"));
   }
 
+  // Guards the focus leaving Find File, so that Enter after the choice submits instead of searching again.
+  void submitsOnEnterAfterFindFile() {
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    Form().UniqueNameBox()->setText("jdoe");
+    m_dialogs->fileAnswers = {QString("/home/jdoe/p3.asm")};
+    Form().FindFileButton()->setFocus();
+    QTest::keyClick(Form().FindFileButton(), Qt::Key_Space);
+    QCOMPARE(m_dialogs->openRequests.size(), size_t(1));
+    QTest::keyClick(Form().windowHandle(), Qt::Key_Return);
+    WaitForWorker();
+    QCOMPARE(m_dialogs->openRequests.size(), size_t(1));
+    QCOMPARE(Worker().Runs().size(), size_t(1));
+  }
+
   // Guards the server-name dialog: its look, the default pattern, Escape, and a name kept for the run.
   void changesTheServerNameWithF1() {
     QVERIFY(QTest::qWaitForWindowActive(&Form()));
