@@ -93,21 +93,28 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
   EXPECT_EQ(Read("faulty.obj"), std::string("\x30\x00", 2));
 }
 
+// --help and --version answer on stdout; a wrong command line is refused before any file is touched.
 TEST_F(Lc2convTest, HelpVersionAndUsage) {
   auto run = Lc2conv("--help");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("usage: lc2conv", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("Usage: lc2conv", 0), 0u) << run.out;
   run = Lc2conv("--version");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("lc2conv ", 0), 0u) << run.out;
-  for (const char* args : {"", "-2", "-8 x.bin", "-2 -16 x.bin", "-2 a.bin b.bin"}) {
+  EXPECT_EQ(run.out, "lc2conv " QUARVEL_VERSION "\n");
+  Write("x.bin", "0000000000000001\n");
+  const std::string file = "'" + Path("x.bin") + "'";
+  const std::vector<std::string> wrong = {"", "-2", file, "-8 " + file, "-2 -16 " + file,
+                                          "-2 " + file + " " + file, "--bogus -2 " + file};
+  for (const auto& args : wrong) {
     SCOPED_TRACE(args);
     run = Lc2conv(args);
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.status, 1);
+    EXPECT_EQ(run.status, 64);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err, "");
+    EXPECT_EQ(run.err.rfind("lc2conv: ", 0), 0u) << run.err;
   }
+  EXPECT_FALSE(fs::exists(dir_ / "x.obj"));
+  run = Lc2conv(file + " -16");
+  EXPECT_EQ(run.status, 1);
 }
 
 }  // namespace
