@@ -38,8 +38,8 @@ class Lc2convTest : public ::testing::Test {
 
   // Runs lc2conv with `args` (already quoted for the shell) and collects what it printed.
   ToolRun Lc2conv(const std::string& args) const {
-    const std::string command = "'" LC2CONV_PATH "' " + args + " >'" + Path("stdout") + "' 2>'" +
-                                Path("stderr") + "'";
+    const std::string command =
+        "'" LC2CONV_PATH "' " + args + " >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("stdout"), Read("stderr")};
   }
@@ -67,16 +67,17 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
       {"clean", "-16 " + quoted("clean.hex"), 0,
        "Converting " + clean + " from base 16...\nConvert complete - 0 error(s)\n", ""},
       {"errors", "-2 " + quoted("faulty.bin"), 1,
-       "Converting " + faulty + " from base 2...\nLine 2: Unexpected character 'x'\n"
-       "Line 3: Expected 16 bits, found 4\nConvert complete - 2 error(s)\n",
+       "Converting " + faulty +
+           " from base 2...\nLine 2: Unexpected character 'x'\n"
+           "Line 3: Expected 16 bits, found 4\nConvert complete - 2 error(s)\n",
        ""},
       {"gnu errors", "--gnu -2 " + quoted("faulty.bin"), 1,
        faulty + ":2: error: Unexpected character 'x'\n" + faulty + ":3: error: Expected 16 bits, found 4\n",
        ""},
       {"gnu clean", "-16 --gnu " + quoted("clean.hex"), 0, "", ""},
       {"input missing", "-2 " + quoted("missing.bin"), 3, "", "Unable to open file for reading\n"},
-      {"read error", "-2 " + quoted("folder.bin"), 3, "Converting " + Path("folder.bin") + " from base 2...\n",
-       "Unable to open file for reading\n"},
+      {"read error", "-2 " + quoted("folder.bin"), 3,
+       "Converting " + Path("folder.bin") + " from base 2...\n", "Unable to open file for reading\n"},
       {"output blocked", "-2 " + quoted("blocked.bin"), 4, "", "Unable to open file for writing\n"},
       {"output wins over input", "-2 " + quoted("blocked.none"), 4, "", "Unable to open file for writing\n"},
       {"disk full", "-16 " + quoted("full.hex"), 4, "Converting " + Path("full.hex") + " from base 16...\n",
@@ -103,8 +104,8 @@ TEST_F(Lc2convTest, HelpVersionAndUsage) {
   EXPECT_EQ(run.out, "lc2conv " QUARVEL_VERSION "\n");
   Write("x.bin", "0000000000000001\n");
   const std::string file = "'" + Path("x.bin") + "'";
-  const std::vector<std::string> wrong = {"", "-2", file, "-8 " + file, "-2 -16 " + file,
-                                          "-2 " + file + " " + file, "--bogus -2 " + file};
+  const std::vector<std::string> wrong = {
+      "", "-2", file, "-8 " + file, "-2 -16 " + file, "-2 " + file + " " + file, "--bogus -2 " + file};
   for (const auto& args : wrong) {
     SCOPED_TRACE(args);
     run = Lc2conv(args);
