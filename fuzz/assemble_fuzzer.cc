@@ -76,6 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   FuzzRequire(target.m_nErrors >= 0, "unknown failure count");
+  for (const char* extension : kExtensions) {
+    // A program with errors leaves no output; a clean one leaves all five.
+    FuzzRequire((FuzzFileSize(base + extension) >= 0) == (target.m_nErrors == 0),
+                "outputs do not match the result");
+  }
   if (target.m_nErrors == 0) CheckRoundTrip(base);
   return 0;
 }
