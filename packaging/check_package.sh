@@ -41,7 +41,12 @@ for program in lc2as lc2conv "$@"; do
   [ -s "$share/man/man1/$program.1.gz" ] || fail "man page $program.1.gz is not installed"
 done
 for program in "$@"; do
-  [ -s "$share/applications/$program.desktop" ] || fail "$program.desktop is not installed"
+  entry=$share/applications/$program.desktop
+  [ -s "$entry" ] || fail "$program.desktop is not installed"
+  # The menu entry must start an installed program and name an installed icon.
+  exec_line=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+  [ -x "$bin/$exec_line" ] || fail "$program.desktop starts '$exec_line', which is not installed"
+  [ "$(sed -n 's/^Icon=//p' "$entry")" = "$program" ] || fail "$program.desktop names another icon"
   [ -s "$share/icons/hicolor/scalable/apps/$program.svg" ] || fail "$program.svg is not installed"
   for size in 16 32 48 64 128 256; do
     png=$share/icons/hicolor/${size}x$size/apps/$program.png
