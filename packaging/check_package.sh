@@ -57,9 +57,8 @@ for program in "$@"; do
   done
 done
 for program in "$@"; do
-  [ "$program" = quarvel ] || continue
-  QT_QPA_PLATFORM=offscreen "$bin/quarvel" --version >/dev/null 2>&1 ||
-    fail "quarvel --version from the package failed"
+  QT_QPA_PLATFORM=offscreen "$bin/$program" --version >/dev/null 2>&1 ||
+    fail "$program --version from the package failed"
 done
 
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q '^\./md5sums$' || fail "the package has no md5sums"
