@@ -1,5 +1,6 @@
 ; A tour of every statement kind: each instruction, each trap name and each
-; directive at least once. It runs, too: it prints two lines and stops.
+; directive at least once. It runs, too: it greets twice, says it is done and
+; stops.
 ; Labels may end in a colon, commas between operands may be left out, and
 ; numbers may be decimal (#7, 7), hexadecimal (x1F, 0x1F, $1F) or binary
 ; (b101, %101). A semicolon or // starts a comment.
