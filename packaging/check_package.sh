@@ -39,6 +39,8 @@ echo "lc2as --version: $version"
 for program in lc2as lc2conv "$@"; do
   [ -x "$bin/$program" ] || fail "$program is not installed"
   [ -s "$share/man/man1/$program.1.gz" ] || fail "man page $program.1.gz is not installed"
+  MANWIDTH=80 man --manpath="$share/man" "$program" 2>&1 >/dev/null | grep . &&
+    fail "man $program from the package warns or fails"
 done
 for program in "$@"; do
   entry=$share/applications/$program.desktop
