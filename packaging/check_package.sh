@@ -63,6 +63,11 @@ for program in "$@"; do
     fail "$program --version from the package failed"
 done
 
+doc=$share/doc/quarvel
+for file in copyright changelog.gz README.md examples/hello.asm; do
+  [ -s "$doc/$file" ] || fail "$doc/$file is not installed"
+done
+
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q '^\./md5sums$' || fail "the package has no md5sums"
 for conffile in $(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null); do
   [ -f "$root$conffile" ] || fail "conffile $conffile is not in the package"
