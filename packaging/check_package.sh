@@ -12,6 +12,13 @@ fail() {
   status=1
 }
 
+if [ "$prefix" != /usr ]; then
+  echo "FAIL: the build is configured with the prefix $prefix; a Debian package installs under /usr."
+  echo "A new build folder gets /usr; for this one run cmake with -DCMAKE_INSTALL_PREFIX=/usr"
+  echo "-UCARROWBY_SETTINGS_PATH (the settings path is cached from the first prefix)."
+  exit 1
+fi
+
 rm -rf "$scratch"
 mkdir -p "$scratch"
 if ! cpack --config "$build/CPackConfig.cmake" -G DEB -B "$scratch" >"$scratch/cpack.log" 2>&1; then
@@ -61,6 +68,14 @@ done
 for program in "$@"; do
   QT_QPA_PLATFORM=offscreen "$bin/$program" --version >/dev/null 2>&1 ||
     fail "$program --version from the package failed"
+done
+
+# Carrowby must find its settings where the package puts them.
+for program in "$@"; do
+  [ "$program" = carrowby ] || continue
+  settings=$("$bin/carrowby" --help | sed -n 's/^Deployment settings: //p')
+  [ -n "$settings" ] && [ -s "$root$settings" ] ||
+    fail "carrowby reads its settings from '$settings', which the package does not hold"
 done
 
 doc=$share/doc/quarvel
