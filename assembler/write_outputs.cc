@@ -8,6 +8,7 @@ enum Output { kObj, kBin, kHex, kSym, kLst, kOutputCount };
 constexpr std::array<const char*, kOutputCount> kExtensions = {".obj", ".bin", ".hex", ".sym", ".lst"};
 // Names are built in buffers of 256 bytes, one for the terminator.
 constexpr size_t kMaxNameLength = 255;
+constexpr size_t kBufferSize = 1 << 16;
 
 // Closes in the fixed order .lst, .sym, .obj, .bin, .hex; false when any had an error or fails to close.
 bool CloseAll(std::array<std::FILE*, kOutputCount>& files) {
@@ -41,6 +42,8 @@ bool CAssembler::WriteOutputs(const std::string& basePath) {
   std::array<std::FILE*, kOutputCount> files{};
   for (int output = 0; output < kOutputCount; ++output) {
     files[output] = std::fopen((basePath + kExtensions[output]).c_str(), "wb");
+    // Large buffers: the text outputs are many short lines.
+    if (files[output]) std::setvbuf(files[output], nullptr, _IOFBF, kBufferSize);
   }
   bool complete = true;
   for (std::FILE* file : files) complete = complete && file != nullptr;
