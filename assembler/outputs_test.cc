@@ -233,11 +233,12 @@ TEST(WriteOutputs, FailedWriteStopsAtOnce) {
   std::filesystem::create_symlink("/dev/full", base + ".bin");
   CAssembler assembler;
   assembler.AddStatement(static_cast<int>(K::ORIG), 0x3000, 0, 0, 0, nullptr, 1);
-  for (int i = 0; i < 5000; ++i) assembler.AddStatement(static_cast<int>(K::RET), 0, 0, 0, 0, nullptr, i + 2);
+  for (int i = 0; i < 20000; ++i)
+    assembler.AddStatement(static_cast<int>(K::RET), 0, 0, 0, 0, nullptr, i + 2);
   EXPECT_FALSE(assembler.WriteOutputs(base));
   // Each RET line of the listing has 61 bytes; a run that went on would hold them all.
-  EXPECT_LT(ReadFile(base + ".obj").size(), 2u * 5001 / 2);
-  EXPECT_LT(ReadFile(base + ".lst").size(), 61u * 5001 / 2);
+  EXPECT_LT(ReadFile(base + ".obj").size(), 2u * 20001 / 2);
+  EXPECT_LT(ReadFile(base + ".lst").size(), 61u * 20001 / 2);
 }
 
 // Names are held in 256 bytes: one that would pass 255 characters fails before any file is touched.
