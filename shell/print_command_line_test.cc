@@ -46,7 +46,7 @@ class PrintCommandLineTest : public QObject {
     QVERIFY(!SelectPrinter(printer, PrintRequest{"prog.asm", true, "No Such Printer 42"}));
     QVERIFY(!SelectPrinter(printer, PrintRequest{"prog.asm", true, ""}));
     QCOMPARE(printer.printerName(), before);
-    if (QPrinterInfo::defaultPrinter().isNull()) QVERIFY(!SelectPrinter(printer, PrintRequest{"prog.asm"}));
+    if (QPrinterInfo::defaultPrinter().isNull()) QVERIFY(!SelectPrinter(printer, PrintRequest{"prog.asm", false, ""}));
   }
 };
 
