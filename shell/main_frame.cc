@@ -1,0 +1,293 @@
+#include "main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QListView>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "command_ids.h"
+#include "error_view.h"
+#include "quarvel_doc.h"
+#include "quarvel_view.h"
+#include "resources.h"
+#include "split_layout.h"
+#include "toolbar_images.h"
+
+CSplitter::CSplitter(QWidget* parent) : QSplitter(Qt::Vertical, parent) { setChildrenCollapsible(true); }
+
+void CSplitter::SetRowHeight(int height) {
+  const int available = std::max(0, this->height() - handleWidth());
+  height = std::clamp(height, 0, available);
+  setSizes({height, available - height});
+}
+
+void CSplitter::resizeEvent(QResizeEvent* event) {
+  const int oldHeight = std::max(0, event->oldSize().height());
+  const int editorHeight = count() > 0 ? widget(0)->height() : 0;
+  QSplitter::resizeEvent(event);
+  if (layoutHook) layoutHook(oldHeight, height(), editorHeight);
+}
+
+CMainFrame::CMainFrame(DOZ2Iro& document) : m_document(document) {
+  m_idleTimer.setSingleShot(true);
+  m_idleTimer.setInterval(0);
+  connect(&m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
+  resize(720, 540);
+
+  MapUpdate(ID_INDICATOR_LINE, [this](platform::CommandUI& ui) { OnUpdateLinePane(ui); });
+  MapUpdate(ID_INDICATOR_OVR, [this](platform::CommandUI& ui) { OnUpdateOverwritePane(ui); });
+  MapCommand(ID_NEXT_PANE, [this] { OnNextPane(); });
+}
+
+CMainFrame::~CMainFrame() { qApp->removeEventFilter(this); }
+
+bool CMainFrame::Create(platform::CommandRouter& router) {
+  m_pRouter = &router;
+  m_document.SetOwner(this);
+  m_document.titleChanged = [this] { OnUpdateFrameTitle(); };
+  if (!OnCreateClient()) return false;
+  CreateMenus();
+  if (!CreateToolBar() || !CreateStatusBar()) return false;
+  qApp->installEventFilter(this);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    if (!now) return;
+    if (now == m_pEditView || m_pEditView->isAncestorOf(now)) m_pActiveView = m_pEditView;
+    if (now == m_pErrorView || m_pErrorView->isAncestorOf(now)) m_pActiveView = m_pErrorView;
+  });
+  m_bBarsReady = true;
+  OnUpdateFrameTitle();
+  // The splitter may already have its height; the first layout then sets the three quarters.
+  RecalcLayout(m_wndSplitter->height(), m_wndSplitter->height(), m_pEditView->height());
+  UpdateCommandUI();
+  return true;
+}
+
+bool CMainFrame::OnCreateClient() {
+  m_wndSplitter = new CSplitter(this);
+  m_pEditView = new CQuarvelView(&m_document, m_wndSplitter);
+  m_pErrorView = new CErrorView(&m_document, m_wndSplitter);
+  m_wndSplitter->addWidget(m_pEditView);
+  m_wndSplitter->addWidget(m_pErrorView);
+  m_wndSplitter->setStretchFactor(0, 0);
+  m_wndSplitter->setStretchFactor(1, 1);
+  m_wndSplitter->layoutHook = [this](int oldHeight, int newHeight, int editorHeight) {
+    RecalcLayout(oldHeight, newHeight, editorHeight);
+  };
+  setCentralWidget(m_wndSplitter);
+  m_pActiveView = m_pEditView;
+  connect(m_pEditView, &QPlainTextEdit::cursorPositionChanged, this, &CMainFrame::ScheduleIdle);
+  connect(m_pEditView, &QPlainTextEdit::textChanged, this, &CMainFrame::ScheduleIdle);
+  return true;
+}
+
+QAction* CMainFrame::MakeAction(int id, const QString& text) {
+  auto* action = new QAction(text, this);
+  action->setData(id);
+  action->setStatusTip(StatusText(id));
+  action->setToolTip(ToolTipText(id));
+  QList<QKeySequence> keys;
+  for (const Shortcut& shortcut : ShortcutTable()) {
+    if (shortcut.id == id) keys << shortcut.keys;
+  }
+  action->setShortcuts(keys);
+  connect(action, &QAction::triggered, this, [this, id] {
+    m_pRouter->Execute(id);
+    ScheduleIdle();
+  });
+  m_actions[id] = action;
+  return action;
+}
+
+void CMainFrame::CreateMenus() {
+  for (const Menu& menu : MenuBar()) {
+    QMenu* qmenu = menuBar()->addMenu(QString::fromLatin1(menu.title));
+    for (const MenuItem& item : menu.items) {
+      if (item.id == 0) {
+        qmenu->addSeparator();
+      } else {
+        qmenu->addAction(MakeAction(item.id, QString::fromLatin1(item.text)));
+      }
+    }
+    connect(qmenu, &QMenu::aboutToShow, this, [this, qmenu] { UpdateMenu(qmenu); });
+  }
+  // Keys of the shortcut table without a menu item still need an action to arrive at.
+  for (const Shortcut& shortcut : ShortcutTable()) {
+    if (!m_actions.count(shortcut.id)) addAction(MakeAction(shortcut.id, QString()));
+  }
+}
+
+bool CMainFrame::CreateToolBar() {
+  m_wndToolBar = new QToolBar(this);
+  m_wndToolBar->setObjectName(QStringLiteral("toolBar128"));
+  m_wndToolBar->setMovable(false);
+  m_wndToolBar->setFloatable(false);
+  m_wndToolBar->setIconSize(QSize(16, 15));
+  m_wndToolBar->toggleViewAction()->setEnabled(false);
+  m_wndToolBar->setContextMenuPolicy(Qt::PreventContextMenu);
+  for (int id : ToolBarButtons()) {
+    if (id == 0) {
+      m_wndToolBar->addSeparator();
+      continue;
+    }
+    QAction* action = Action(id);
+    if (!action) return false;
+    action->setIcon(ToolBarImage(id));
+    m_wndToolBar->addAction(action);
+    // The status text shows only while the button is held down, not while the mouse rests on it.
+    m_wndToolBar->widgetForAction(action)->installEventFilter(this);
+  }
+  addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+  return true;
+}
+
+bool CMainFrame::CreateStatusBar() {
+  m_wndStatusBar = statusBar();
+  const QFontMetrics metrics(m_wndStatusBar->font());
+  auto* message = new QLabel(QString::fromLatin1(kIdleText));
+  m_wndStatusBar->addWidget(message, 1);
+  m_panes[0] = message;
+  const std::pair<int, QString> indicators[] = {
+      {ID_INDICATOR_LINE, QString()},
+      {ID_INDICATOR_CAPS, QStringLiteral("CAP")},
+      {ID_INDICATOR_NUM, QStringLiteral("NUM")},
+      {ID_INDICATOR_OVR, QStringLiteral("OVR")},
+  };
+  for (const auto& [id, widest] : indicators) {
+    // The line pane is as wide as "MMMMMM"; the others as wide as their text.
+    auto* pane = new QLabel;
+    pane->setAlignment(Qt::AlignCenter);
+    pane->setFixedWidth(metrics.horizontalAdvance(widest.isEmpty() ? QStringLiteral("MMMMMM") : widest) + 2 * pane->margin() + 2 * pane->frameWidth());
+    m_wndStatusBar->addPermanentWidget(pane);
+    m_panes[id] = pane;
+    m_paneTexts[id] = widest;
+  }
+  return true;
+}
+
+platform::CommandTarget* CMainFrame::GetActiveView() const {
+  if (m_pActiveView == m_pErrorView) return m_pErrorView;
+  return m_pEditView;
+}
+
+void CMainFrame::SetActiveView(QWidget* view) {
+  m_pActiveView = view;
+  if (view == m_pErrorView) {
+    m_pErrorView->m_wndList->setFocus();
+  } else {
+    view->setFocus();
+  }
+}
+
+CQuarvelView* CMainFrame::EditView() const { return m_pEditView; }
+CErrorView* CMainFrame::ErrorView() const { return m_pErrorView; }
+
+QAction* CMainFrame::Action(int id) const {
+  auto it = m_actions.find(id);
+  return it == m_actions.end() ? nullptr : it->second;
+}
+
+QLabel* CMainFrame::Pane(int indicator) const {
+  auto it = m_panes.find(indicator);
+  return it == m_panes.end() ? nullptr : it->second;
+}
+
+void CMainFrame::UpdateMenu(QMenu* menu) {
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    const platform::CommandUI ui = m_pRouter->Update(action->data().toInt());
+    action->setEnabled(ui.enabled);
+    if (ui.text) action->setText(*ui.text);
+  }
+}
+
+void CMainFrame::UpdateCommandUI() {
+  if (!m_pRouter) return;
+  // Shortcut keys of a disabled command do nothing, so the actions without a button follow too.
+  for (const auto& [id, action] : m_actions) action->setEnabled(m_pRouter->Update(id).enabled);
+  for (const auto& [id, pane] : m_panes) {
+    if (id == 0) continue;
+    const platform::CommandUI ui = m_pRouter->Update(id);
+    // A disabled pane shows no text; a leading tab centres it, and every pane centres its text.
+    QString text = !ui.enabled ? QString() : ui.text ? *ui.text : m_paneTexts[id];
+    if (text.startsWith(QLatin1Char('\t'))) text.remove(0, 1);
+    if (pane->text() != text) pane->setText(text);
+  }
+}
+
+void CMainFrame::OnUpdateFrameTitle() {
+  setWindowTitle(QString::fromLatin1(kAppTitle) + QStringLiteral(" - ") + m_document.GetTitle());
+}
+
+void CMainFrame::RecalcLayout(int oldHeight, int newHeight, int editorHeight) {
+  const int height = SplitEditorHeight(m_bBarsReady, m_bSplitSet, oldHeight, newHeight, editorHeight);
+  if (height >= 0) m_wndSplitter->SetRowHeight(height);
+}
+
+void CMainFrame::OnUpdateLinePane(platform::CommandUI& ui) {
+  ui.Enable(true);
+  ui.SetText(QStringLiteral("\tLine %1").arg(m_pEditView->LineFromCaret() + 1));
+}
+
+void CMainFrame::OnUpdateOverwritePane(platform::CommandUI& ui) { ui.Enable(m_pEditView->m_bOverwrite); }
+
+void CMainFrame::OnNextPane() {
+  SetActiveView(GetActiveView() == m_pEditView ? static_cast<QWidget*>(m_pErrorView) : m_pEditView);
+}
+
+void CMainFrame::ScheduleIdle() {
+  if (!m_idleTimer.isActive()) m_idleTimer.start();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  if (m_document.SaveModified()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
+}
+
+bool CMainFrame::event(QEvent* event) {
+  if (event->type() == QEvent::StatusTip) {
+    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
+    m_panes[0]->setText(tip.isEmpty() ? QString::fromLatin1(kIdleText) : tip);
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::StatusTip:
+      if (auto* button = qobject_cast<QToolButton*>(watched); button && button->parent() == m_wndToolBar) {
+        return !button->isDown();
+      }
+      break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+      if (auto* button = qobject_cast<QToolButton*>(watched); button && button->parent() == m_wndToolBar) {
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        const QString tip = press && button->defaultAction() ? button->defaultAction()->statusTip() : QString();
+        m_panes[0]->setText(tip.isEmpty() ? QString::fromLatin1(kIdleText) : tip);
+      }
+      ScheduleIdle();
+      break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::FocusIn:
+    case QEvent::Shortcut:
+    case QEvent::WindowActivate:
+    case QEvent::Clipboard:
+      ScheduleIdle();
+      break;
+    default:
+      break;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

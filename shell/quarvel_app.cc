@@ -1,0 +1,59 @@
+#include "quarvel_app.h"
+
+#include "command_ids.h"
+#include "dialogs.h"
+#include "main_frame.h"
+#include "quarvel_doc.h"
+#include "resources.h"
+
+CQuarvelApp::CQuarvelApp() {
+  MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+  MapCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+  MapCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+  MapCommand(ID_FILE_PRINT_SETUP, [this] { OnFilePrintSetup(); });
+  MapCommand(ID_APP_EXIT, [this] { OnAppExit(); });
+}
+
+// The frame's views point into the document, so the frame goes first.
+CQuarvelApp::~CQuarvelApp() { m_pMainWnd.reset(); }
+
+bool CQuarvelApp::InitInstance(const CCommandLineInfo& info) {
+  m_pDocument = std::make_unique<DOZ2Iro>();
+  m_pMainWnd = std::make_unique<CMainFrame>(*m_pDocument);
+  m_pRouter = std::make_unique<platform::CommandRouter>([this] {
+    return std::vector<platform::CommandTarget*>{m_pMainWnd->GetActiveView(), m_pDocument.get(), m_pMainWnd.get(),
+                                                 this};
+  });
+  if (!m_pMainWnd->Create(*m_pRouter)) return false;
+  if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
+    if (!m_pDocument->OpenDocumentFile(info.m_strFileName)) return false;
+  } else if (!m_pDocument->NewDocument()) {
+    return false;
+  }
+  m_pMainWnd->show();
+  m_pMainWnd->repaint();
+  return true;
+}
+
+void CQuarvelApp::OnAppAbout() {
+  platform::CurrentDialogs().MessageBox(m_pMainWnd.get(), QString::fromLatin1(kAboutText),
+                                        QString::fromLatin1(kAboutCaption), platform::Buttons::Ok,
+                                        platform::Icon::Information);
+}
+
+void CQuarvelApp::OnFileNew() { m_pDocument->NewDocument(); }
+
+void CQuarvelApp::OnFileOpen() {
+  platform::FileDialogRequest request;
+  request.filters = SourceFileFilters();
+  request.fileMustExist = true;
+  request.promptOverwrite = true;
+  const auto path = platform::CurrentDialogs().OpenFile(m_pMainWnd.get(), request);
+  if (!path) return;
+  m_pDocument->OpenDocumentFile(*path);
+}
+
+// Unimplemented slot: the printer setup comes with printing.
+void CQuarvelApp::OnFilePrintSetup() {}
+
+void CQuarvelApp::OnAppExit() { m_pMainWnd->close(); }

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+
+#include "command.h"
+#include "command_line.h"
+
+class CMainFrame;
+class DOZ2Iro;
+
+/// The application: creates the one document and the main frame, and handles About, New, Open,
+/// Print Setup and Exit, last on the command route.
+class CQuarvelApp : public platform::CommandTarget {
+ public:
+  CQuarvelApp();
+  ~CQuarvelApp() override;
+
+  /// Start-up: creates the frame and the document, carries out the command line and shows the
+  /// window. False when the program must end.
+  bool InitInstance(const CCommandLineInfo& info);
+
+  DOZ2Iro* GetDocument() const { return m_pDocument.get(); }
+  CMainFrame* GetMainFrame() const { return m_pMainWnd.get(); }
+  platform::CommandRouter& Router() { return *m_pRouter; }
+
+  void OnAppAbout();
+  void OnFileNew();
+  void OnFileOpen();
+  /// File > Print Setup.
+  void OnFilePrintSetup();
+  void OnAppExit();
+
+ private:
+  std::unique_ptr<DOZ2Iro> m_pDocument;
+  std::unique_ptr<CMainFrame> m_pMainWnd;
+  std::unique_ptr<platform::CommandRouter> m_pRouter;
+};

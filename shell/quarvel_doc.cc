@@ -1,0 +1,175 @@
+#include "quarvel_doc.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include "command_ids.h"
+#include "dialogs.h"
+#include "error_view.h"
+#include "quarvel_view.h"
+#include "resources.h"
+#include "wait_cursor.h"
+
+namespace {
+
+const std::vector<platform::FileFilter> kFilters = {
+    {"LC2 Source Code (*.asm, *.bin, *.hex)", "*.asm;*.bin;*.hex"},
+    {"All Files (*.*)", "*.*"},
+};
+
+const char* const kNonStandardExtension =
+    "The file name specified does not contain one of the\n"
+    "standard extensions for LC2 source code.  It is recommended\n"
+    "that you use one of the following extensions:\n"
+    "\n"
+    "\t.bin - binary file\n"
+    "\t.hex - hexadecimal file\n"
+    "\t.asm - LC2 assembly language\n"
+    "\n"
+    "Do you wish to continue anyway?";
+
+QString Extension(const QString& path) {
+  const QString name = QFileInfo(path).fileName();
+  const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+  return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+// Messages carry bytes of the source file, which need not be UTF-8.
+QString MessageText(const std::string& text) {
+  const QByteArray bytes = QByteArray::fromStdString(text);
+  QStringDecoder decoder(QStringDecoder::Utf8);
+  QString decoded = decoder.decode(bytes);
+  return decoder.hasError() ? QString::fromLatin1(bytes) : decoded;
+}
+
+}  // namespace
+
+const std::vector<platform::FileFilter>& SourceFileFilters() { return kFilters; }
+
+DOZ2Iro::DOZ2Iro() : platform::Document(QString::fromLatin1(kAppTitle)) {
+  MapCommand(ID_TRANSLATE_BASE2, [this] { OnConvert(ID_TRANSLATE_BASE2); });
+  MapCommand(ID_TRANSLATE_BASE16, [this] { OnConvert(ID_TRANSLATE_BASE16); });
+  MapCommand(ID_TRANSLATE_ASSEMBLE, [this] { OnAssemble(); });
+  MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+  for (int id : {int{ID_TRANSLATE_BASE2}, int{ID_TRANSLATE_BASE16}, int{ID_TRANSLATE_ASSEMBLE}, int{ID_FILE_PRINT}}) {
+    MapUpdate(id, [this](platform::CommandUI& ui) { OnUpdateTranslate(ui); });
+  }
+}
+
+DOZ2Iro::~DOZ2Iro() = default;
+
+// Unimplemented slot: the translate commands are filled in on top of this document.
+void DOZ2Iro::OnConvert(int) {}
+
+// Unimplemented slot: the translate commands are filled in on top of this document.
+void DOZ2Iro::OnAssemble() {}
+
+// Unimplemented slot: the enable rule comes with the translate commands.
+void DOZ2Iro::OnUpdateTranslate(platform::CommandUI&) {}
+
+// Unimplemented slot: printing is filled in on top of this document.
+void DOZ2Iro::OnFilePrint() {}
+
+bool DOZ2Iro::OnNewDocument() {
+  platform::Document::OnNewDocument();
+  m_encoding = TextEncoding::Utf8;
+  m_lineEnd = LineEnd::Lf;
+  if (m_pEditView) m_pEditView->SetSourceText(SourceText{{QString()}, {}, m_encoding, m_lineEnd});
+  return true;
+}
+
+bool DOZ2Iro::OnOpenDocument(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ReportError(QStringLiteral("Failed to open document."));
+    return false;
+  }
+  SetModifiedFlag(true);
+  QString failure;
+  {
+    platform::WaitCursor wait;
+    // The size is checked on the bytes read too: some files do not know their size beforehand.
+    const QByteArray bytes = file.size() > kMaxFileSize ? QByteArray() : file.read(kMaxFileSize + 1);
+    if (file.size() > kMaxFileSize || bytes.size() > kMaxFileSize) {
+      failure = QStringLiteral("The file is too large to open.");
+    } else if (file.error() != QFileDevice::NoError) {
+      failure = QStringLiteral("Failed to open document.");
+    } else {
+      const SourceText text = DecodeSource(bytes);
+      m_encoding = text.encoding;
+      m_lineEnd = text.style;
+      m_pEditView->SetSourceText(text);
+    }
+  }
+  file.close();
+  if (!failure.isEmpty()) {
+    ReportError(failure);
+    return false;
+  }
+  SetModifiedFlag(false);
+  m_pErrorView->ClearMessages();
+  return true;
+}
+
+bool DOZ2Iro::OnSaveDocument(const QString& path) {
+  SourceText text = m_pEditView->GetSourceText(m_encoding, m_lineEnd);
+  EncodedSource encoded = EncodeSource(text);
+  if (!encoded.complete) {
+    // Writing '?' for what Latin-1 cannot hold would change the student's text without a word.
+    const QString question = QStringLiteral(
+        "The text holds characters that the file's encoding (Latin-1) cannot hold.\n"
+        "Save the whole file as UTF-8 instead?\n\n"
+        "Choose No to go back to the text without saving.");
+    if (text.encoding == TextEncoding::Utf8 ||
+        platform::CurrentDialogs().MessageBox(Owner(), question, AppTitle(), platform::Buttons::YesNo,
+                                              platform::Icon::Warning) != platform::Answer::Yes) {
+      if (text.encoding == TextEncoding::Utf8) ReportError(QStringLiteral("Failed to save document."));
+      return false;
+    }
+    text.encoding = TextEncoding::Utf8;
+    encoded = EncodeSource(text);
+    if (!encoded.complete) {
+      ReportError(QStringLiteral("Failed to save document."));
+      return false;
+    }
+  }
+  bool written = false;
+  QString reason;
+  {
+    platform::WaitCursor wait;
+    // A new file replaces the old one only once it is complete: a failed write keeps the old file.
+    QSaveFile file(path);
+    written = file.open(QIODevice::WriteOnly) && file.write(encoded.bytes) == encoded.bytes.size() && file.commit();
+    if (!written) reason = file.errorString();
+  }
+  if (!written) {
+    ReportError(QStringLiteral("Failed to save document.") + (reason.isEmpty() ? QString() : "\n\n" + reason));
+    return false;
+  }
+  m_encoding = text.encoding;
+  SetModifiedFlag(false);
+  return true;
+}
+
+std::optional<QString> DOZ2Iro::AskSavePath() {
+  for (;;) {
+    platform::FileDialogRequest request;
+    request.filters = kFilters;
+    request.promptOverwrite = true;
+    auto chosen = platform::CurrentDialogs().SaveFile(Owner(), request);
+    if (!chosen) return std::nullopt;
+    const QString extension = Extension(*chosen);
+    if (extension == "bin" || extension == "hex" || extension == "asm") return chosen;
+    if (platform::CurrentDialogs().MessageBox(Owner(), QString::fromLatin1(kNonStandardExtension),
+                                              QStringLiteral("Non-standard Extension"), platform::Buttons::YesNo,
+                                              platform::Icon::None) == platform::Answer::Yes) {
+      return chosen;
+    }
+  }
+}
+
+void DOZ2Iro::ShowMessage(int line, const std::string& text) {
+  if (m_pErrorView) m_pErrorView->AddMessage(line, MessageText(text));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+#include "assembler.h"
+#include "dialogs.h"
+#include "document.h"
+#include "message_sink.h"
+#include "source_text.h"
+
+class CErrorView;
+class CQuarvelView;
+
+/// The filter list of the Open and Save dialogs.
+const std::vector<platform::FileFilter>& SourceFileFilters();
+
+/// The largest file that can be opened: one byte less than 1 MiB.
+constexpr qint64 kMaxFileSize = 1048575;
+
+/// The source document: the one file Quarvel edits, its two views and the running translation.
+/// The editor holds the text; the document keeps no copy.
+class DOZ2Iro : public platform::Document, public CTranslationTarget {
+ public:
+  DOZ2Iro();
+  ~DOZ2Iro() override;
+
+  /// The assembler object while Assemble runs; none at all other times.
+  std::unique_ptr<CAssembler> m_pAssembler;
+  /// The message pane; set by the pane when it is created.
+  CErrorView* m_pErrorView = nullptr;
+  /// The editor; set by the editor when it is created.
+  CQuarvelView* m_pEditView = nullptr;
+  // m_nErrors, the error count of the running or last translation, comes from CTranslationTarget.
+
+  /// How the file's bytes map to the editor's text, kept so a save writes the same bytes.
+  TextEncoding GetEncoding() const { return m_encoding; }
+  LineEnd GetLineEndStyle() const { return m_lineEnd; }
+
+  /// Translate > Convert Base 2 and Convert Base 16 (`id` says which).
+  void OnConvert(int id);
+  /// Translate > Assemble.
+  void OnAssemble();
+  /// The enable rule of the translate commands and of File > Print.
+  void OnUpdateTranslate(platform::CommandUI& ui);
+  /// File > Print when the message pane is the active view.
+  void OnFilePrint();
+
+  bool OnNewDocument() override;
+  bool OnOpenDocument(const QString& path) override;
+  bool OnSaveDocument(const QString& path) override;
+
+ protected:
+  std::optional<QString> AskSavePath() override;
+  void ShowMessage(int line, const std::string& text) override;
+
+ private:
+  TextEncoding m_encoding = TextEncoding::Utf8;
+  LineEnd m_lineEnd = LineEnd::Lf;
+};

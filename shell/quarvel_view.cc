@@ -1,0 +1,211 @@
+#include "quarvel_view.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <algorithm>
+
+#include "command_ids.h"
+#include "find_dialog.h"
+#include "quarvel_doc.h"
+#include "resources.h"
+
+CQuarvelView::CQuarvelView(DOZ2Iro* owner, QWidget* parent) : QPlainTextEdit(parent), m_pDocument(owner) {
+  m_pDocument->m_pEditView = this;
+  setLineWrapMode(QPlainTextEdit::NoWrap);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  setTabStopDistance(8 * QFontMetricsF(font()).averageCharWidth());
+  connect(this, &QPlainTextEdit::textChanged, this, &CQuarvelView::OnTextChanged);
+
+  MapCommand(ID_EDIT_UNDO, [this] { undo(); });
+  MapUpdate(ID_EDIT_UNDO, [this](platform::CommandUI& ui) { ui.Enable(document()->isUndoAvailable()); });
+  MapCommand(ID_EDIT_CUT, [this] { cut(); });
+  MapUpdate(ID_EDIT_CUT, [this](platform::CommandUI& ui) { ui.Enable(textCursor().hasSelection()); });
+  MapCommand(ID_EDIT_COPY, [this] { copy(); });
+  MapUpdate(ID_EDIT_COPY, [this](platform::CommandUI& ui) { ui.Enable(textCursor().hasSelection()); });
+  MapCommand(ID_EDIT_PASTE, [this] { paste(); });
+  MapUpdate(ID_EDIT_PASTE, [this](platform::CommandUI& ui) { ui.Enable(canPaste()); });
+  MapCommand(ID_EDIT_FIND, [this] { OnEditFind(); });
+  MapUpdate(ID_EDIT_FIND, [this](platform::CommandUI& ui) { NeedText(ui); });
+  MapCommand(ID_EDIT_REPLACE, [this] { OnEditReplace(); });
+  MapUpdate(ID_EDIT_REPLACE, [this](platform::CommandUI& ui) { NeedText(ui); });
+  MapCommand(ID_EDIT_REPEAT, [this] { OnEditRepeat(); });
+  MapUpdate(ID_EDIT_REPEAT,
+            [this](platform::CommandUI& ui) { ui.Enable(!document()->isEmpty() && !m_strFind.isEmpty()); });
+}
+
+void CQuarvelView::SetSourceText(const SourceText& text) {
+  m_bReplacingText = true;
+  setPlainText(text.lines.join(QChar(u'\n')));
+  QTextBlock block = document()->firstBlock();
+  for (size_t i = 0; block.isValid(); block = block.next(), ++i) {
+    block.setUserState(i < text.ends.size() ? static_cast<int>(text.ends[i]) : -1);
+  }
+  m_bReplacingText = false;
+}
+
+SourceText CQuarvelView::GetSourceText(TextEncoding encoding, LineEnd style) const {
+  SourceText text;
+  text.encoding = encoding;
+  text.style = style;
+  // The raw text keeps every character; only its block breaks come back as paragraph separators.
+  text.lines = document()->toRawText().split(QChar::ParagraphSeparator);
+  QTextBlock block = document()->firstBlock();
+  for (qsizetype i = 0; i + 1 < text.lines.size() && block.isValid(); ++i, block = block.next()) {
+    const int state = block.userState();
+    text.ends.push_back(state < 0 ? style : static_cast<LineEnd>(state));
+  }
+  return text;
+}
+
+int CQuarvelView::GetFirstVisibleLine() const { return verticalScrollBar()->value(); }
+
+int CQuarvelView::GetVisibleLineCount() const {
+  return viewport()->height() / QFontMetrics(font()).lineSpacing();
+}
+
+void CQuarvelView::LineScroll(int lines) { verticalScrollBar()->setValue(verticalScrollBar()->value() + lines); }
+
+int CQuarvelView::LineIndex(int line) const {
+  const QTextBlock block = document()->findBlockByNumber(line);
+  return block.isValid() ? block.position() : -1;
+}
+
+int CQuarvelView::LineLength(int position) const {
+  const QTextBlock block = document()->findBlock(position);
+  return block.isValid() ? block.length() - 1 : 0;
+}
+
+void CQuarvelView::SetSel(int start, int end) {
+  const int last = document()->characterCount() - 1;
+  QTextCursor cursor(document());
+  cursor.setPosition(std::clamp(start, 0, last));
+  cursor.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+  setTextCursor(cursor);
+}
+
+int CQuarvelView::LineFromCaret() const {
+  return document()->findBlock(textCursor().selectionStart()).blockNumber();
+}
+
+bool CQuarvelView::FindText(const QString& what, bool matchCase, bool wholeWord, bool forward) {
+  m_strFind = what;
+  m_bMatchCase = matchCase;
+  m_bWholeWord = wholeWord;
+  m_bForward = forward;
+  if (what.isEmpty()) return false;
+  QTextDocument::FindFlags flags;
+  if (matchCase) flags |= QTextDocument::FindCaseSensitively;
+  if (wholeWord) flags |= QTextDocument::FindWholeWords;
+  if (!forward) flags |= QTextDocument::FindBackward;
+  QTextCursor found = document()->find(what, textCursor(), flags);
+  if (found.isNull()) {
+    // Wrap around once, as a search of the whole text.
+    QTextCursor from(document());
+    if (!forward) from.movePosition(QTextCursor::End);
+    found = document()->find(what, from, flags);
+  }
+  if (found.isNull()) {
+    QApplication::beep();
+    return false;
+  }
+  setTextCursor(found);
+  return true;
+}
+
+bool CQuarvelView::ReplaceSelection(const QString& what, const QString& with, bool matchCase, bool wholeWord) {
+  QTextCursor cursor = textCursor();
+  const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+  if (cursor.hasSelection() && QString::compare(cursor.selectedText(), what, cs) == 0) {
+    cursor.insertText(with);
+    setTextCursor(cursor);
+  }
+  return FindText(what, matchCase, wholeWord, true);
+}
+
+int CQuarvelView::ReplaceAll(const QString& what, const QString& with, bool matchCase, bool wholeWord) {
+  m_strFind = what;
+  if (what.isEmpty()) return 0;
+  QTextDocument::FindFlags flags;
+  if (matchCase) flags |= QTextDocument::FindCaseSensitively;
+  if (wholeWord) flags |= QTextDocument::FindWholeWords;
+  int count = 0;
+  QTextCursor edit(document());
+  edit.beginEditBlock();
+  QTextCursor found = document()->find(what, 0, flags);
+  while (!found.isNull()) {
+    found.insertText(with);
+    ++count;
+    found = document()->find(what, found, flags);
+  }
+  edit.endEditBlock();
+  if (count == 0) QApplication::beep();
+  return count;
+}
+
+bool CQuarvelView::event(QEvent* event) {
+  // The frame's shortcut table comes first, as the keys of an accelerator table do; the editor
+  // would otherwise claim Ctrl+Z, Shift+Insert and the like for itself.
+  if (event->type() == QEvent::ShortcutOverride && IsShortcutKey(static_cast<QKeyEvent*>(event))) {
+    event->ignore();
+    return true;
+  }
+  return QPlainTextEdit::event(event);
+}
+
+void CQuarvelView::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers mods = event->modifiers();
+  if (event->key() == Qt::Key_Insert && !(mods & (Qt::ControlModifier | Qt::ShiftModifier))) {
+    m_bOverwrite = !m_bOverwrite;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (mods & Qt::ShiftModifier)) {
+    // Shift+Return would put a line separator inside the line, which the file cannot show as a line.
+    QKeyEvent plain(event->type(), event->key(), mods & ~Qt::ShiftModifier, event->text(), event->isAutoRepeat(),
+                    event->count());
+    QPlainTextEdit::keyPressEvent(&plain);
+    event->setAccepted(plain.isAccepted());
+    return;
+  }
+  QPlainTextEdit::keyPressEvent(event);
+}
+
+void CQuarvelView::OnTextChanged() {
+  if (m_bReplacingText) return;
+  m_pDocument->SetModifiedFlag(true);
+  QWidget* frame = window();
+  if (m_pDocument->IsModified() && !frame->windowTitle().endsWith(QLatin1Char('*'))) {
+    frame->setWindowTitle(frame->windowTitle() + QStringLiteral(" *"));
+  }
+}
+
+void CQuarvelView::OnEditFind() {
+  if (m_pFindDialog && !m_pFindDialog->IsReplace()) {
+    m_pFindDialog->raise();
+    m_pFindDialog->activateWindow();
+    return;
+  }
+  if (m_pFindDialog) m_pFindDialog->close();
+  const QString selected = textCursor().selectedText();
+  m_pFindDialog = new CFindDialog(this, false, selected.isEmpty() ? m_strFind : selected, m_bMatchCase,
+                                  m_bWholeWord);
+  m_pFindDialog->show();
+}
+
+void CQuarvelView::OnEditReplace() {
+  if (m_pFindDialog && m_pFindDialog->IsReplace()) {
+    m_pFindDialog->raise();
+    m_pFindDialog->activateWindow();
+    return;
+  }
+  if (m_pFindDialog) m_pFindDialog->close();
+  const QString selected = textCursor().selectedText();
+  m_pFindDialog = new CFindDialog(this, true, selected.isEmpty() ? m_strFind : selected, m_bMatchCase,
+                                  m_bWholeWord);
+  m_pFindDialog->show();
+}
+
+void CQuarvelView::OnEditRepeat() { FindText(m_strFind, m_bMatchCase, m_bWholeWord, m_bForward); }

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QIcon>
+
+/// The tool bar's image for command `id`, drawn at 16 by 15 pixels.
+QIcon ToolBarImage(int id);
