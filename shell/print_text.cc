@@ -61,12 +61,12 @@ QFont PrinterFont(const QFont& font, QPrinter& printer) {
   return QFont(scaled, &printer);
 }
 
-void ReportCouldNotStart(QWidget* owner) {
+}  // namespace
+
+void ReportCouldNotStartPrintJob(QWidget* owner) {
   platform::CurrentDialogs().MessageBox(owner, "Could not start print job.", "Quarvel", platform::Buttons::Ok,
                                         platform::Icon::Warning);
 }
-
-}  // namespace
 
 QRect PrintMarginRect(int dpiX, int dpiY, int printableWidth, int printableHeight) {
   const int left = dpiX / 2, top = dpiY / 2;
@@ -127,7 +127,7 @@ PrintOutcome PrintText(QPrinter& printer, const QString& text, const QFont& font
   printer.setDocName(title);
   QPainter painter;
   if (!printer.isValid() || !painter.begin(&printer)) {
-    ReportCouldNotStart(owner);
+    ReportCouldNotStartPrintJob(owner);
     return PrintOutcome::Failed;
   }
 
@@ -159,7 +159,7 @@ PrintOutcome PrintText(QPrinter& printer, const QString& text, const QFont& font
     }
     if (anyPage && !printer.newPage()) {
       painter.end();
-      ReportCouldNotStart(owner);
+      ReportCouldNotStartPrintJob(owner);
       return PrintOutcome::Failed;
     }
     anyPage = true;

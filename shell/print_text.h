@@ -24,6 +24,9 @@ QStringList WrapLines(const QString& text, const QFontMetricsF& metrics, qreal w
 /// The printed lines cut into pages of `linesPerPage` (at least 1); an empty text gives one empty page.
 std::vector<QStringList> SplitPages(const QStringList& lines, int linesPerPage);
 
+/// The box of a printer that refuses the job: "Could not start print job.", caption "Quarvel".
+void ReportCouldNotStartPrintJob(QWidget* owner);
+
 enum class PrintOutcome { Printed, Cancelled, Failed };
 
 /// Prints `text` on `printer` as the job `title`, in `font` scaled to the printer, page after page

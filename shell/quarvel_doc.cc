@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -69,8 +70,6 @@ void DOZ2Iro::OnAssemble() {}
 // Unimplemented slot: the enable rule comes with the translate commands.
 void DOZ2Iro::OnUpdateTranslate(platform::CommandUI&) {}
 
-// Unimplemented slot: printing is filled in on top of this document.
-void DOZ2Iro::OnFilePrint() {}
 
 bool DOZ2Iro::OnNewDocument() {
   platform::Document::OnNewDocument();

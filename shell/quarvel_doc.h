@@ -8,9 +8,11 @@
 #include "dialogs.h"
 #include "document.h"
 #include "message_sink.h"
+#include "print_text.h"
 #include "source_text.h"
 
 class CErrorView;
+class QPrinter;
 class CQuarvelView;
 
 /// The filter list of the Open and Save dialogs.
@@ -46,6 +48,11 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
   void OnUpdateTranslate(platform::CommandUI& ui);
   /// File > Print when the message pane is the active view.
   void OnFilePrint();
+  /// Prints the editor's text as it stands, saved or not, on Printer(): after the print dialog when
+  /// `withDialog`, otherwise at once.
+  PrintOutcome PrintEditorText(bool withDialog);
+  /// The printer of the run: what Print Setup and the print dialog choose serves the later jobs.
+  QPrinter& Printer();
 
   bool OnNewDocument() override;
   bool OnOpenDocument(const QString& path) override;
@@ -58,4 +65,5 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
  private:
   TextEncoding m_encoding = TextEncoding::Utf8;
   LineEnd m_lineEnd = LineEnd::Lf;
+  std::unique_ptr<QPrinter> m_pPrinter;
 };
