@@ -32,6 +32,12 @@ std::vector<PdfWord> ReadPdfWords(const QString& path) {
   return words;
 }
 
+QSizeF PdfPageSize(const QString& path) {
+  static const QRegularExpression kSize("^Page size:\\s*([\\d.]+) x ([\\d.]+) pts", QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch match = kSize.match(Run("pdfinfo", {path}));
+  return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
+}
+
 QString PdfTitle(const QString& path) {
   static const QRegularExpression kTitle("^Title:\\s*(.*)$", QRegularExpression::MultilineOption);
   return kTitle.match(Run("pdfinfo", {path})).captured(1).trimmed();

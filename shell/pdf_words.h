@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -14,6 +15,9 @@ struct PdfWord {
 
 /// The words of the PDF at `path` in reading order, from `pdftotext -bbox`; empty when it cannot be read.
 std::vector<PdfWord> ReadPdfWords(const QString& path);
+
+/// The size of the first page of the PDF at `path`, in points.
+QSizeF PdfPageSize(const QString& path);
 
 /// The document title recorded in the PDF at `path`.
 QString PdfTitle(const QString& path);

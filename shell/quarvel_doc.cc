@@ -67,8 +67,6 @@ void DOZ2Iro::OnConvert(int) {}
 // Unimplemented slot: the translate commands are filled in on top of this document.
 void DOZ2Iro::OnAssemble() {}
 
-// Unimplemented slot: the enable rule comes with the translate commands.
-void DOZ2Iro::OnUpdateTranslate(platform::CommandUI&) {}
 
 
 bool DOZ2Iro::OnNewDocument() {

@@ -12,6 +12,7 @@
 #include "source_text.h"
 
 class CErrorView;
+class CTranslationRun;
 class QPrinter;
 class CQuarvelView;
 
@@ -63,6 +64,10 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
   void ShowMessage(int line, const std::string& text) override;
 
  private:
+  /// The first step of every translate command: resets the count, saves a modified document (through
+  /// the Save dialog when it has no path) and starts the run; nothing when the document stays modified.
+  std::unique_ptr<CTranslationRun> PrepareTranslation();
+
   TextEncoding m_encoding = TextEncoding::Utf8;
   LineEnd m_lineEnd = LineEnd::Lf;
   std::unique_ptr<QPrinter> m_pPrinter;
