@@ -1,0 +1,95 @@
+#include "asm_parser.h"
+
+#include <cstring>
+
+#include "assembler.h"
+#include "message_sink.h"
+
+namespace {
+// How much of an over-long label or string its message quotes.
+constexpr int kQuotedLength = 32;
+}  // namespace
+
+void CAsmParser::OrigLine(const AsmValue& origin) {
+  if (Muted()) return;
+  m_assembler.AddStatement(static_cast<int>(StatementKind::ORIG), origin.number & 0xFFFF, 0, 0, 0,
+                           nullptr, m_lexer.LineNumber());
+}
+
+void CAsmParser::SourceLine(const AsmValue& label, const AsmValue& statement) {
+  if (Muted()) return;
+  if (label.text[0] != '\0') m_assembler.AddLabel(label.text, m_lexer.LineNumber(), -1);
+  SourceLine(statement);
+}
+
+void CAsmParser::SourceLine(const AsmValue& statement) {
+  if (Muted()) return;
+  m_assembler.AddStatement(statement.kind, statement.number, statement.op2, statement.op3,
+                           statement.flag, statement.hasText ? statement.text : nullptr,
+                           m_lexer.LineNumber());
+}
+
+AsmValue CAsmParser::Expected(const char* format) {
+  if (!Muted()) ReportMessage(m_lexer.LineNumber(), format, m_lexer.TokenText().c_str());
+  return AsmValue{};
+}
+
+void CAsmParser::ExpectedEnd() {
+  if (!Muted()) ReportMessage(m_lexer.LineNumber(), "Expected .END at end of file");
+}
+
+AsmValue CAsmParser::Checked(const AsmValue& token, int low, int high, const char* format) {
+  if (!Muted() && (token.number < low || token.number > high)) {
+    ReportMessage(m_lexer.LineNumber(), format, token.number);
+  }
+  AsmValue value{};
+  value.number = token.number;
+  return value;
+}
+
+AsmValue CAsmParser::Immediate(const AsmValue& number) {
+  AsmValue value = Checked(number, -16, 15, "%d can not be represented as a signed number in 5 bits");
+  value.flag = 1;
+  return value;
+}
+
+AsmValue CAsmParser::Label(const AsmValue& token) {
+  if (token.textLength <= kMaxTextLength) return token;
+  if (!Muted()) {
+    ReportMessage(m_lexer.LineNumber(), "Label '%.*s...' is longer than %d characters", kQuotedLength,
+                  token.text, kMaxTextLength);
+  }
+  return AsmValue{};
+}
+
+AsmValue CAsmParser::InvalidLabel() { return Expected("Invalid label '%s'"); }
+
+AsmValue CAsmParser::String(const AsmValue& token) {
+  if (token.textLength <= kMaxTextLength) return token;
+  if (!Muted()) {
+    ReportMessage(m_lexer.LineNumber(), "String constant '%.*s...' is longer than %d characters",
+                  kQuotedLength, token.text, kMaxTextLength);
+  }
+  return AsmValue{};
+}
+
+AsmValue CAsmParser::Op(int kind, int flag) {
+  AsmValue value{};
+  value.kind = kind;
+  value.flag = flag;
+  return value;
+}
+
+AsmValue CAsmParser::Statement(int kind, int op1, int op2, int op3, int flag, const AsmValue* textFrom) {
+  AsmValue value{};
+  value.kind = kind;
+  value.number = op1;
+  value.op2 = op2;
+  value.op3 = op3;
+  value.flag = flag;
+  if (textFrom) {
+    value.hasText = true;
+    std::memcpy(value.text, textFrom->text, sizeof value.text);
+  }
+  return value;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+
+#include "lexer.h"
+
+class CAssembler;
+
+/// The value of a grammar symbol: a token's number or text, an operand, or a whole statement,
+/// whose op1 is `number` and whose label or string is `text`.
+struct AsmValue : AsmTokenValue {
+  int32_t kind;   // a statement kind (the token code of its mnemonic); 0 for a failed statement
+  int32_t flag;   // immediate flag, condition bits or link bit
+  int32_t op2;
+  int32_t op3;
+  bool hasText;   // the statement hands `text` (possibly empty) to AddStatement
+};
+
+/// One pass-1 parse: the lexer it reads and the assembler it fills, with the actions of the
+/// grammar's rules. Every message and call carries the lexer's current line.
+///
+/// After a fatal lexer condition the parse only runs out: nothing more is reported or added.
+class CAsmParser {
+ public:
+  CAsmParser(CAsmLexer& lexer, CAssembler& assembler) : m_lexer(lexer), m_assembler(assembler) {}
+
+  int NextToken(AsmValue& value) { return m_lexer.NextToken(value); }
+
+  void OrigLine(const AsmValue& origin);
+  /// A statement, after the label standing before it when that label has a name.
+  void SourceLine(const AsmValue& label, const AsmValue& statement);
+  void SourceLine(const AsmValue& statement);
+
+  /// An alternative ending in `error`: reports `format` with the current token's text.
+  AsmValue Expected(const char* format);
+  void ExpectedEnd();
+  /// A number or register checked against low..high; `format` takes the failing value.
+  AsmValue Checked(const AsmValue& token, int low, int high, const char* format);
+  AsmValue Immediate(const AsmValue& number);
+  AsmValue Label(const AsmValue& token);
+  AsmValue InvalidLabel();
+  AsmValue String(const AsmValue& token);
+
+  /// A mnemonic's kind with its condition bits, link bit or trap vector.
+  static AsmValue Op(int kind, int flag);
+  /// A statement's values; `textFrom` gives the label or string, null for a kind without one.
+  static AsmValue Statement(int kind, int op1, int op2, int op3, int flag, const AsmValue* textFrom);
+
+ private:
+  bool Muted() const { return m_lexer.Failed(); }
+
+  CAsmLexer& m_lexer;
+  CAssembler& m_assembler;
+};
+
+/// The generated parser (parser.y): runs one parse to its end.
+int lc2asm_parse(CAsmParser& parser);

@@ -1,0 +1,138 @@
+#include "lexer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+#include "scanner.h"
+#include "text_file.h"
+
+namespace {
+// Longest read the scanner asks of the file at once.
+constexpr int kReadSize = 8192;
+
+// A value beyond every operand range stays beyond it: it is held at the nearest 32-bit limit
+// rather than wrapped.
+int32_t Saturate(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+// Digits in `base`; once the value passes 32 bits it stops growing, which keeps it past them.
+int64_t DigitsValue(const char* text, const char* end, int base) {
+  constexpr int64_t kCap = int64_t{1} << 40;
+  int64_t value = 0;
+  for (; text < end; ++text) {
+    char c = *text;
+    int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+    value = std::min(value * base + digit, kCap);
+  }
+  return value;
+}
+
+// Hexadecimal and binary: a set bit 15 makes the word negative, then the sign applies.
+int32_t WordValue(const char* text, size_t length, size_t prefix, int base) {
+  const char* end = text + length;
+  text += prefix;
+  bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  int64_t value = DigitsValue(text, end, base);
+  if (value & 0x8000) value -= 0x10000;
+  return Saturate(negative ? -value : value);
+}
+}  // namespace
+
+int32_t DecimalValue(const char* text, size_t length) {
+  const char* end = text + length;
+  if (*text == '#') ++text;
+  bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  int64_t value = DigitsValue(text, end, 10);
+  return Saturate(negative ? -value : value);
+}
+
+int32_t HexValue(const char* text, size_t length) {
+  return WordValue(text, length, text[0] == '0' ? 2 : 1, 16);
+}
+
+int32_t BinaryValue(const char* text, size_t length) { return WordValue(text, length, 1, 2); }
+
+int32_t RegisterValue(const char* text, size_t length) {
+  return Saturate(DigitsValue(text + 1, text + length, 10));
+}
+
+bool CAsmLexer::Restart(CTextFile& file) {
+  Release();
+  m_file = &file;
+  m_line = 1;
+  m_ended = false;
+  m_fatalText.clear();
+  if (lc2scan_lex_init_extra(this, &m_scanner) != 0) {
+    m_scanner = nullptr;
+  } else if (PrepareScanner(m_scanner)) {
+    return true;
+  }
+  RecordFatal("out of dynamic memory in yy_create_buffer()");
+  return false;
+}
+
+int CAsmLexer::NextToken(AsmTokenValue& value) {
+  value = AsmTokenValue{};
+  if (m_ended || !m_scanner) return 0;
+  m_value = &value;
+  if (setjmp(m_fatalJump) != 0) {
+    m_ended = true;
+    return 0;
+  }
+  int code = lc2scan_lex(m_scanner);
+  // The token read while the input failed is not handed on: the input ended before it.
+  if (code == 0 || Failed()) {
+    m_ended = true;
+    return 0;
+  }
+  return code;
+}
+
+std::string CAsmLexer::TokenText() const {
+  if (m_ended || !m_scanner) return {};
+  return std::string(lc2scan_get_text(m_scanner), static_cast<size_t>(lc2scan_get_leng(m_scanner)));
+}
+
+void CAsmLexer::Release() {
+  if (m_scanner) lc2scan_lex_destroy(m_scanner);
+  m_scanner = nullptr;
+}
+
+int CAsmLexer::ReadInput(char* buffer, int maxSize) {
+  if (Failed() || maxSize <= 0 || !m_file) return 0;
+  size_t count = m_file->Read(buffer, static_cast<size_t>(std::min(maxSize, kReadSize)));
+  if (count == 0 && m_file->Error()) RecordFatal("input in flex scanner failed");
+  return static_cast<int>(count);
+}
+
+void CAsmLexer::RecordFatal(const char* text) {
+  if (!Failed()) m_fatalText = text;
+}
+
+void CAsmLexer::Fatal(const char* text) {
+  RecordFatal(text);
+  std::longjmp(m_fatalJump, 1);
+}
+
+int CAsmLexer::Number(int code, int32_t value) {
+  m_value->number = value;
+  return code;
+}
+
+int CAsmLexer::Text(int code, const char* text, size_t length) {
+  size_t kept = std::min(length, static_cast<size_t>(kMaxTextLength));
+  std::memcpy(m_value->text, text, kept);
+  m_value->text[kept] = '\0';
+  m_value->textLength = static_cast<int32_t>(std::min<size_t>(length, std::numeric_limits<int32_t>::max()));
+  return code;
+}
+
+int CAsmLexer::Label(int code, const char* text, size_t length) {
+  if (text[length - 1] == ':') --length;
+  return Text(code, text, length);
+}

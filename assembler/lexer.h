@@ -1,0 +1,72 @@
+#pragma once
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "assembler.h"
+
+class CTextFile;
+
+/// What a token carries: NUMBER, REGISTER and BR their integer, STRING and LABEL their text.
+struct AsmTokenValue {
+  int32_t number;
+  /// Length of the whole name or string, which may exceed what `text` holds.
+  int32_t textLength;
+  /// At most kMaxTextLength characters, zero-terminated.
+  char text[kMaxTextLength + 1];
+};
+
+/// The source lexer: hands the grammar one token at a time from a text file, counting lines.
+///
+/// A fatal condition (a token too long for the fixed buffer, a failed read, no memory) ends the
+/// input: NextToken returns 0 from then on and FatalText says what happened.
+class CAsmLexer {
+ public:
+  /// Where the lexer takes its memory from; tests pass one that runs out.
+  using Allocator = void* (*)(size_t);
+
+  explicit CAsmLexer(Allocator allocate = std::malloc) : m_allocate(allocate) {}
+  ~CAsmLexer() { Release(); }
+  CAsmLexer(const CAsmLexer&) = delete;
+  CAsmLexer& operator=(const CAsmLexer&) = delete;
+
+  /// Discards all pending input and reads `file` from line 1 in the normal mode. False when there
+  /// is no memory for the buffer (a fatal condition).
+  bool Restart(CTextFile& file);
+  /// The next token code; 0 at end of input and on every later call.
+  int NextToken(AsmTokenValue& value);
+  int LineNumber() const { return m_line; }
+  /// The last token as written; empty once end of input has been returned.
+  std::string TokenText() const;
+  /// Frees the buffer.
+  void Release();
+
+  bool Failed() const { return !m_fatalText.empty(); }
+  /// The fatal condition's text, or empty.
+  const std::string& FatalText() const { return m_fatalText; }
+
+  // The generated scanner's side.
+  int ReadInput(char* buffer, int maxSize);
+  void* Allocate(size_t size) { return m_allocate(size); }
+  /// Records the condition and jumps back to NextToken: flex's code cannot go on after it.
+  [[noreturn]] void Fatal(const char* text);
+  void NewLine() { ++m_line; }
+  int Number(int code, int32_t value);
+  int Text(int code, const char* text, size_t length);
+  int Label(int code, const char* text, size_t length);
+
+ private:
+  void RecordFatal(const char* text);
+
+  Allocator m_allocate;
+  void* m_scanner = nullptr;
+  CTextFile* m_file = nullptr;
+  AsmTokenValue* m_value = nullptr;  // where the scanner's actions store the token's value
+  int m_line = 1;
+  bool m_ended = false;
+  std::string m_fatalText;
+  std::jmp_buf m_fatalJump;  // set by NextToken around every run of the scanner
+};
