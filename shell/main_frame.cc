@@ -28,7 +28,8 @@ void CSplitter::SetRowHeight(int height) {
 }
 
 void CSplitter::resizeEvent(QResizeEvent* event) {
-  const int oldHeight = std::max(0, event->oldSize().height());
+  // A splitter's first resize, when it is shown, has no old size: it had this height already.
+  const int oldHeight = event->oldSize().isValid() ? event->oldSize().height() : event->size().height();
   const int editorHeight = count() > 0 ? widget(0)->height() : 0;
   QSplitter::resizeEvent(event);
   if (layoutHook) layoutHook(oldHeight, height(), editorHeight);
@@ -62,8 +63,6 @@ bool CMainFrame::Create(platform::CommandRouter& router) {
   });
   m_bBarsReady = true;
   OnUpdateFrameTitle();
-  // The splitter may already have its height; the first layout then sets the three quarters.
-  RecalcLayout(m_wndSplitter->height(), m_wndSplitter->height(), m_pEditView->height());
   UpdateCommandUI();
   return true;
 }

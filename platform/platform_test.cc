@@ -1,0 +1,167 @@
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "command.h"
+#include "document.h"
+#include "scripted_dialogs.h"
+
+namespace {
+
+class Target : public platform::CommandTarget {
+ public:
+  using platform::CommandTarget::MapCommand;
+  using platform::CommandTarget::MapUpdate;
+};
+
+// A document whose steps only record what happened.
+class FakeDocument : public platform::Document {
+ public:
+  FakeDocument() : platform::Document("App") {}
+  bool openSucceeds = true;
+  bool openFailsAfterLoading = false;
+  bool saveSucceeds = true;
+  int newSteps = 0;
+  QStringList saved;
+
+  bool OnNewDocument() override {
+    ++newSteps;
+    return platform::Document::OnNewDocument();
+  }
+  bool OnOpenDocument(const QString&) override {
+    if (openFailsAfterLoading) SetModifiedFlag(true);
+    return openSucceeds;
+  }
+  bool OnSaveDocument(const QString& path) override {
+    if (!saveSucceeds) return false;
+    saved << path;
+    SetModifiedFlag(false);
+    return true;
+  }
+};
+
+}  // namespace
+
+class PlatformTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The first target on the chain with a handler runs it; later ones never see the command.
+  void routeGoesToFirstHandler() {
+    Target view, document, app;
+    QStringList ran;
+    document.MapCommand(7, [&] { ran << "document"; });
+    app.MapCommand(7, [&] { ran << "app"; });
+    app.MapCommand(8, [&] { ran << "app"; });
+    platform::CommandRouter router([&] { return std::vector<platform::CommandTarget*>{&view, &document, &app}; });
+    QVERIFY(router.Execute(7));
+    QVERIFY(router.Execute(8));
+    QVERIFY(!router.Execute(9));
+    QCOMPARE(ran, QStringList({"document", "app"}));
+  }
+
+  // A command without any handler is disabled; one whose update handler disables it does not run.
+  void updateRules() {
+    Target view, document;
+    bool ran = false;
+    view.MapCommand(1, [&] { ran = true; });
+    document.MapUpdate(1, [](platform::CommandUI& ui) { ui.Enable(false); });
+    document.MapUpdate(2, [](platform::CommandUI& ui) { ui.SetText("Line 3"); });
+    platform::CommandRouter router([&] { return std::vector<platform::CommandTarget*>{&view, nullptr, &document}; });
+    QVERIFY(!router.Update(1).enabled);
+    QVERIFY(!router.Execute(1));
+    QVERIFY(!ran);
+    QCOMPARE(router.Update(2).text.value_or(QString()), QString("Line 3"));
+    QVERIFY(!router.Update(3).enabled);
+  }
+
+  void saveModified_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saveSucceeds");
+    QTest::addColumn<bool>("goesOn");
+    QTest::addColumn<int>("saves");
+    QTest::newRow("Yes saves") << int(platform::Answer::Yes) << true << true << 1;
+    QTest::newRow("Yes, save fails") << int(platform::Answer::Yes) << false << false << 0;
+    QTest::newRow("No discards") << int(platform::Answer::No) << true << true << 0;
+    QTest::newRow("Cancel stops") << int(platform::Answer::Cancel) << true << false << 0;
+  }
+
+  // New, Open and exit must not go on past a cancelled or failed save.
+  void saveModified() {
+    QFETCH(int, answer);
+    QFETCH(bool, saveSucceeds);
+    QFETCH(bool, goesOn);
+    QFETCH(int, saves);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("prog.asm");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    platform::ScriptedDialogs dialogs;
+    dialogs.boxAnswers = {platform::Answer(answer)};
+    FakeDocument document;
+    document.saveSucceeds = saveSucceeds;
+    document.SetPathName(path);
+    document.SetModifiedFlag(true);
+    QCOMPARE(document.NewDocument(), goesOn);
+    QCOMPARE(dialogs.boxes.size(), size_t(1));
+    QCOMPARE(dialogs.boxes[0].text, "Save changes to " + path + "?");
+    QCOMPARE(dialogs.boxes[0].caption, QString("App"));
+    QCOMPARE(dialogs.boxes[0].buttons, platform::Buttons::YesNoCancel);
+    QCOMPARE(document.saved.size(), saves);
+    QCOMPARE(document.newSteps, goesOn ? 1 : 0);
+  }
+
+  // An untitled document asks by its title, and an unmodified one does not ask at all.
+  void saveModifiedNames() {
+    platform::ScriptedDialogs dialogs;
+    FakeDocument document;
+    QVERIFY(document.NewDocument());
+    QVERIFY(dialogs.boxes.empty());
+    document.SetModifiedFlag(true);
+    dialogs.boxAnswers = {platform::Answer::No};
+    QVERIFY(document.NewDocument());
+    QCOMPARE(dialogs.boxes.at(0).text, QString("Save changes to Untitled?"));
+    QCOMPARE(document.GetTitle(), QString("Untitled"));
+    QVERIFY(!document.IsModified());
+  }
+
+  // A failure before loading leaves the document alone; one after it began loading leaves it new.
+  void openFailures() {
+    platform::ScriptedDialogs dialogs;
+    FakeDocument document;
+    document.SetPathName("/somewhere/old.asm");
+    document.openSucceeds = false;
+    QVERIFY(!document.OpenDocumentFile("/somewhere/new.asm"));
+    QCOMPARE(document.GetTitle(), QString("old.asm"));
+    QCOMPARE(document.newSteps, 0);
+    document.openFailsAfterLoading = true;
+    QVERIFY(!document.OpenDocumentFile("/somewhere/new.asm"));
+    QCOMPARE(document.GetTitle(), QString("Untitled"));
+    QVERIFY(document.GetPathName().isEmpty());
+    QVERIFY(!document.IsModified());
+    QCOMPARE(document.newSteps, 1);
+    document.openSucceeds = true;
+    document.openFailsAfterLoading = false;
+    QVERIFY(document.OpenDocumentFile("/somewhere/new.asm"));
+    QCOMPARE(document.GetTitle(), QString("new.asm"));
+  }
+
+  // Save writes to the path only when its file exists and may be written; otherwise it asks.
+  void fileSaveAsksWithoutWritableFile() {
+    QTemporaryDir dir;
+    platform::ScriptedDialogs dialogs;
+    FakeDocument document;
+    document.SetPathName(dir.filePath("gone.asm"));
+    dialogs.fileAnswers = {dir.filePath("chosen.asm")};
+    QVERIFY(document.DoFileSave());
+    QCOMPARE(dialogs.saveRequests.size(), size_t(1));
+    QCOMPARE(document.saved, QStringList({dir.filePath("chosen.asm")}));
+    QCOMPARE(document.GetTitle(), QString("chosen.asm"));
+    // The fake wrote no file, so the next Save asks again; unanswered, the dialog cancels.
+    QVERIFY(!document.DoFileSave());
+    QCOMPARE(dialogs.saveRequests.size(), size_t(2));
+  }
+};
+
+QTEST_MAIN(PlatformTest)
+#include "platform_test.moc"
