@@ -50,8 +50,10 @@ void CAssembler::AddStatement(int kind, int op1, int op2, int op3, int flag, con
       this, static_cast<StatementKind>(kind), op1, op2, op3, flag, text, line, location));
   if (location == -1 && statement.kind == StatementKind::ORIG) {
     location = origin = op1;
-  } else {
-    location += statement.WordCount();
+  } else if (const int count = statement.WordCount(); count != 0) {
+    // The address space is 16 bits: a program running past xFFFF continues at x0000, as the
+    // machine's own addresses do, and the counter can never overflow.
+    location = (location + count) & 0xFFFF;
   }
 }
 

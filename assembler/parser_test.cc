@@ -231,7 +231,7 @@ const ParseCase kParseCases[] = {
       "TRAP 33 0 0 0 - @19 #12305", "TRAP 33 0 0 0 - @20 #12306", "TRAP 34 0 0 0 - @21 #12307",
       "TRAP 35 0 0 0 - @22 #12308", "TRAP 36 0 0 0 - @23 #12309", "BLKW 65535 65535 0 0 - @24 #12310"},
      {}},
-    {"range limits",
+    {"range limits (the counter runs on from x0000 past xFFFF)",
      ".ORIG x-1\nADD R7, R0, #-16\nADD R0, R0, #15\nADD R0, R0, #-17\nLDR R0, R0, #64\n"
      "JMPR R0, #-1\nBR 511\nBR 512\nLD R0, -1\nTRAP 255\nTRAP 256\n.FILL #-32768\n.FILL #-32769\n"
      ".FILL 65535\n.BLKW 65536 -32769\n.END\n",
@@ -244,12 +244,12 @@ const ParseCase kParseCases[] = {
       "Line 13: -32769 can not be represented as an unsigned number in 16 bits",
       "Line 15: 65536 can not be represented as an unsigned number in 16 bits",
       "Line 15: -32769 can not be represented as an unsigned number in 16 bits"},
-     {"ORIG 65535 0 0 0 - @1 #-1", "ADD 7 0 -16 1 - @2 #65535", "ADD 0 0 15 1 - @3 #65536",
-      "ADD 0 0 -17 1 - @4 #65537", "LDR 0 0 64 0 - @5 #65538", "JMPR 0 -1 0 0 - @6 #65539",
-      "BR 511 0 0 7 '' @7 #65540", "BR 512 0 0 7 '' @8 #65541", "LD 0 -1 0 0 '' @9 #65542",
-      "TRAP 255 0 0 0 - @10 #65543", "TRAP 256 0 0 0 - @11 #65544", "FILL -32768 0 0 0 '' @12 #65545",
-      "FILL -32769 0 0 0 '' @13 #65546", "FILL 65535 0 0 0 '' @14 #65547",
-      "BLKW 0 32767 0 0 - @15 #65548"},
+     {"ORIG 65535 0 0 0 - @1 #-1", "ADD 7 0 -16 1 - @2 #65535", "ADD 0 0 15 1 - @3 #0",
+      "ADD 0 0 -17 1 - @4 #1", "LDR 0 0 64 0 - @5 #2", "JMPR 0 -1 0 0 - @6 #3",
+      "BR 511 0 0 7 '' @7 #4", "BR 512 0 0 7 '' @8 #5", "LD 0 -1 0 0 '' @9 #6",
+      "TRAP 255 0 0 0 - @10 #7", "TRAP 256 0 0 0 - @11 #8", "FILL -32768 0 0 0 '' @12 #9",
+      "FILL -32769 0 0 0 '' @13 #10", "FILL 65535 0 0 0 '' @14 #11",
+      "BLKW 0 32767 0 0 - @15 #12"},
      {}},
     {"numbers beyond 32 bits never wrap into range",
      ".ORIG x3000\n.FILL x100000000\n.FILL -99999999999\n.FILL b100000000000000000000000000000000\n"

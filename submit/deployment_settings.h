@@ -4,18 +4,20 @@
 #include <string>
 
 /// Values of a deployment of Carrowby: the course's mailbox and the institution's mail servers.
-/// Read from a key=value file installed beside the program; built-in defaults use example.edu.
+/// Read from a key=value file installed with the program; built-in defaults use example.edu.
 struct DeploymentSettings {
-  std::string recipientMailbox;   // the course submission mailbox, also the "To: " line
-  std::string serverSuffix;       // the default server pattern is "?" + serverSuffix
-  std::array<std::string, 2> domainLabels;   // "@..." labels of the two mail-domain buttons
-  std::array<std::string, 14> instructors;   // names of the discussion sections, in list order
-  int port = 25;
-  int connectTimeoutSeconds = 0;  // defaults are set by the loader
-  int replyTimeoutSeconds = 0;
+  std::string recipientMailbox;             // the course submission mailbox, also the "To: " line
+  std::string serverSuffix;                 // the default server pattern is "?" + serverSuffix
+  std::array<std::string, 2> domainLabels;  // "@..." labels of the two mail-domain buttons
+  std::array<std::string, 14> instructors;  // names of the discussion sections, in list order
+  int port = 25;                            // the server's SMTP port
+  int connectTimeoutSeconds = 0;            // limit for making the connection; see DefaultDeploymentSettings
+  int replyTimeoutSeconds = 0;              // limit for each reply, and for each piece the client sends
 
   /// The mail server name the program starts with.
   std::string DefaultServerPattern() const { return "?" + serverSuffix; }
+
+  bool operator==(const DeploymentSettings&) const = default;
 };
 
 /// The built-in defaults.

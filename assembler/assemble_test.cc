@@ -1,0 +1,159 @@
+#include "assemble.h"
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::Recorder;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+using Messages = std::vector<std::pair<int, std::string>>;
+
+const char* const kExtensions[] = {".obj", ".bin", ".hex", ".sym", ".lst"};
+
+// The example program of the listing, as a student would type it.
+constexpr char kExampleSource[] =
+    ".ORIG x3000\n"
+    "LEA R0, MSG\n"
+    "TRAP x22\n"
+    "LOOP ADD R1, R2, #-1\n"
+    "BRp LOOP\n"
+    "NOP\n"
+    "RET\n"
+    "MSG .STRINGZ \"Hi\"\n"
+    ".END\n";
+
+Messages Progress(const std::string& path, const Messages& tail) {
+  Messages messages = {{0, "Assembling " + path + "..."}, {0, "Starting Pass 1..."}};
+  messages.insert(messages.end(), tail.begin(), tail.end());
+  return messages;
+}
+
+struct RunCase {
+  const char* name;
+  std::string source;
+  Messages tail;  // the messages after "Starting Pass 1..."
+  int count;
+  bool written;
+};
+
+// The command's messages must come in their fixed order, each pass only after a clean one, and the
+// files only after a clean second pass.
+TEST(RunAssembly, Sequence) {
+  const RunCase cases[] = {
+      {"clean program",
+       kExampleSource,
+       {{0, "Pass 1 - 0 error(s)"}, {0, "Starting Pass 2..."}, {0, "Pass 2 - 0 error(s)"}},
+       0,
+       true},
+      {"errors in pass 1 stop before pass 2",
+       ".ORIG x3000\nADD R8, R1, #16\nHALT\n.END\n",
+       {{2, "Line 2: Register 8 does not exist"},
+        {2, "Line 2: 16 can not be represented as a signed number in 5 bits"},
+        {0, "Pass 1 - 2 error(s)"}},
+       2,
+       false},
+      {"errors in pass 2 stop before the files",
+       ".ORIG x3000\nBRz NOWHERE\nLD R1, NOWHERE\nHALT\n.END\n",
+       {{0, "Pass 1 - 0 error(s)"},
+        {0, "Starting Pass 2..."},
+        {2, "Line 2: Instruction references undefined label 'NOWHERE'"},
+        {3, "Line 3: Instruction references undefined label 'NOWHERE'"},
+        {0, "Pass 2 - 2 error(s)"}},
+       2,
+       false},
+      {"the spill warning stands before the last line and does not stop the files",
+       ".ORIG x31FF\nADD R1, R1, #1\nHALT\n.END\n",
+       {{0, "Pass 1 - 0 error(s)"},
+        {0, "Starting Pass 2..."},
+        {0, "Warning: Machine code spills over the memory page boundary"},
+        {0, "Pass 2 - 0 error(s)"}},
+       0,
+       true},
+  };
+  for (const RunCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "prog.asm";
+    WriteFile(path, c.source);
+    Recorder target;
+    {
+      ScopedTranslationTarget scope(target);
+      RunAssembly(path, target);
+    }
+    EXPECT_EQ(target.entries, Progress(path, c.tail));
+    EXPECT_EQ(target.m_nErrors, c.count);
+    for (const char* extension : kExtensions) {
+      EXPECT_EQ(std::filesystem::exists(dir / ("prog" + std::string(extension))), c.written) << extension;
+    }
+  }
+}
+
+// The whole road from source text to the five files must give the example's files byte for byte.
+TEST(RunAssembly, ExampleMatchesGoldenFiles) {
+  TempDir dir;
+  const std::string path = dir / "example.asm";
+  WriteFile(path, kExampleSource);
+  Recorder target;
+  {
+    ScopedTranslationTarget scope(target);
+    RunAssembly(path, target);
+  }
+  ASSERT_EQ(target.m_nErrors, 0);
+  for (const char* extension : kExtensions) {
+    SCOPED_TRACE(extension);
+    EXPECT_EQ(ReadFile(dir / ("example" + std::string(extension))),
+              ReadFile(std::string(TESTDATA_DIR "/example") + extension));
+  }
+}
+
+// A source that cannot be read ends after the pass-1 start with -1 and no result line.
+TEST(RunAssembly, UnreadableSource) {
+  TempDir dir;
+  const std::string path = dir / "missing.asm";
+  Recorder target;
+  std::string fatalText = "left from before";
+  {
+    ScopedTranslationTarget scope(target);
+    RunAssembly(path, target, &fatalText);
+  }
+  EXPECT_EQ(target.entries, Progress(path, {}));
+  EXPECT_EQ(target.m_nErrors, -1);
+  EXPECT_EQ(fatalText, "");
+}
+
+// An output that cannot be written must reach the command as -2 after all pass lines.
+TEST(RunAssembly, UnwritableOutput) {
+  TempDir dir;
+  const std::string path = dir / "prog.asm";
+  WriteFile(path, kExampleSource);
+  std::filesystem::create_directory(dir / "prog.lst");
+  Recorder target;
+  {
+    ScopedTranslationTarget scope(target);
+    RunAssembly(path, target);
+  }
+  EXPECT_EQ(target.entries.size(), 5u);
+  EXPECT_EQ(target.m_nErrors, -2);
+}
+
+// A lexer fatal condition must hand its text to the caller and write nothing.
+TEST(RunAssembly, LexerFatalCondition) {
+  TempDir dir;
+  const std::string path = dir / "prog.asm";
+  WriteFile(path, ".ORIG x3000\n" + std::string(20000, 'A') + "\n.END\n");
+  Recorder target;
+  std::string fatalText;
+  {
+    ScopedTranslationTarget scope(target);
+    RunAssembly(path, target, &fatalText);
+  }
+  EXPECT_EQ(target.m_nErrors, kLexerFatal);
+  EXPECT_EQ(fatalText, "input buffer overflow, can't enlarge buffer because scanner uses REJECT");
+  EXPECT_FALSE(std::filesystem::exists(dir / "prog.obj"));
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+/// A real mail server for tests: aiosmtpd (under /usr/bin/python3) on a loopback port picked by the
+/// system, recording every byte each client sent and each message as it understood it.
+class SmtpCaptureServer {
+ public:
+  SmtpCaptureServer() = default;
+  SmtpCaptureServer(const SmtpCaptureServer&) = delete;
+  SmtpCaptureServer& operator=(const SmtpCaptureServer&) = delete;
+  /// Stops the server and removes its capture folder.
+  ~SmtpCaptureServer();
+
+  /// Starts the server with a fresh capture folder; false with `error` set when it does not come up.
+  bool Start(std::string* error);
+  /// Stops the server; the captured files stay readable until destruction.
+  void Stop();
+
+  int Port() const { return m_port; }
+  const std::string& CaptureDir() const { return m_captureDir; }
+
+  /// Connections made so far (each gets a session number from 1).
+  int SessionCount() const;
+  /// Messages accepted so far (each gets a message number from 1).
+  int MessageCount() const;
+  /// Every byte the client of `session` sent, in order.
+  std::string RawBytes(int session = 1) const;
+  /// The content of message `number` after the server undid the period doubling: headers and body.
+  std::string Message(int number = 1) const;
+  /// "helo ARG", "from ADDRESS" and "to ADDRESS" lines for message `number`, each ending in LF.
+  std::string Envelope(int number = 1) const;
+
+ private:
+  int CountFiles(const std::string& prefix) const;
+  std::string ReadCaptured(const std::string& name) const;
+
+  pid_t m_pid = -1;
+  int m_stdin = -1;  // closing it tells the server to stop
+  int m_port = 0;
+  std::string m_captureDir;
+};

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+class Lc2convTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "lc2conv_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+    return Path(name);
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(Path(name), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Runs lc2conv with `args` (already quoted for the shell) and collects what it printed.
+  ToolRun Lc2conv(const std::string& args) const {
+    const std::string command = "'" LC2CONV_PATH "' " + args + " >'" + Path("stdout") + "' 2>'" +
+                                Path("stderr") + "'";
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("stdout"), Read("stderr")};
+  }
+
+  fs::path dir_;
+};
+
+// Guards the contract scripts rely on: exit status, stdout as the pane lists it, the stderr texts.
+TEST_F(Lc2convTest, ExitStatusAndMessages) {
+  const auto clean = Write("clean.hex", "3000\r\nABCD\r\n");
+  const auto faulty = Write("faulty.bin", "0011000000000000\nx\n0101\n");
+  Write("blocked.bin", "0000000000000001\n");
+  fs::create_directory(dir_ / "blocked.obj");
+  fs::create_directory(dir_ / "folder.bin");
+  Write("full.hex", "3000\n");
+  fs::create_symlink("/dev/full", dir_ / "full.obj");
+  const auto quoted = [this](const std::string& name) { return "'" + Path(name) + "'"; };
+  const struct {
+    const char* name;
+    std::string args;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"clean", "-16 " + quoted("clean.hex"), 0,
+       "Converting " + clean + " from base 16...\nConvert complete - 0 error(s)\n", ""},
+      {"errors", "-2 " + quoted("faulty.bin"), 1,
+       "Converting " + faulty + " from base 2...\nLine 2: Unexpected character 'x'\n"
+       "Line 3: Expected 16 bits, found 4\nConvert complete - 2 error(s)\n",
+       ""},
+      {"gnu errors", "--gnu -2 " + quoted("faulty.bin"), 1,
+       faulty + ":2: error: Unexpected character 'x'\n" + faulty + ":3: error: Expected 16 bits, found 4\n",
+       ""},
+      {"gnu clean", "-16 --gnu " + quoted("clean.hex"), 0, "", ""},
+      {"input missing", "-2 " + quoted("missing.bin"), 3, "", "Unable to open file for reading\n"},
+      {"read error", "-2 " + quoted("folder.bin"), 3, "Converting " + Path("folder.bin") + " from base 2...\n",
+       "Unable to open file for reading\n"},
+      {"output blocked", "-2 " + quoted("blocked.bin"), 4, "", "Unable to open file for writing\n"},
+      {"output wins over input", "-2 " + quoted("blocked.none"), 4, "", "Unable to open file for writing\n"},
+      {"disk full", "-16 " + quoted("full.hex"), 4, "Converting " + Path("full.hex") + " from base 16...\n",
+       "Unable to open file for writing\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto run = Lc2conv(c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+  EXPECT_EQ(Read("clean.obj"), std::string("\x30\x00\xAB\xCD", 4));
+  EXPECT_EQ(Read("faulty.obj"), std::string("\x30\x00", 2));
+}
+
+TEST_F(Lc2convTest, HelpVersionAndUsage) {
+  auto run = Lc2conv("--help");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("usage: lc2conv", 0), 0u) << run.out;
+  run = Lc2conv("--version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("lc2conv ", 0), 0u) << run.out;
+  for (const char* args : {"", "-2", "-8 x.bin", "-2 -16 x.bin", "-2 a.bin b.bin"}) {
+    SCOPED_TRACE(args);
+    run = Lc2conv(args);
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err, "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "cli_common.h"
+
+#include <string_view>
+
+bool ParseCliOptions(int argc, char** argv, CliOptions& options, std::string& error) {
+  options = CliOptions();
+  bool optionsEnded = false;
+  bool haveFile = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+      if (argument == "--") {
+        optionsEnded = true;
+      } else if (argument == "--gnu") {
+        options.gnu = true;
+      } else if (argument == "--help" || argument == "-h") {
+        options.help = true;
+      } else if (argument == "--version") {
+        options.version = true;
+      } else {
+        error = "unknown option '" + std::string(argument) + "'";
+        return false;
+      }
+    } else if (haveFile) {
+      error = "only one FILE may be given";
+      return false;
+    } else {
+      options.file = argument;
+      haveFile = true;
+    }
+  }
+  if (!haveFile && !options.help && !options.version) {
+    error = "no FILE given";
+    return false;
+  }
+  return true;
+}
+
+std::string GnuMessage(const std::string& file, int line, const std::string& text) {
+  constexpr std::string_view kWarning = "Warning: ";
+  if (line != 0) {
+    const std::string prefix = "Line " + std::to_string(line) + ": ";
+    const std::string body = text.compare(0, prefix.size(), prefix) == 0 ? text.substr(prefix.size()) : text;
+    return file + ":" + std::to_string(line) + ": error: " + body;
+  }
+  if (text.compare(0, kWarning.size(), kWarning) == 0) {
+    return file + ": warning: " + text.substr(kWarning.size());
+  }
+  return {};
+}
+
+void CConsoleTarget::ShowMessage(int line, const std::string& text) {
+  const std::string shown = m_gnu ? GnuMessage(m_file, line, text) : text;
+  if (m_gnu && shown.empty()) return;
+  std::fwrite(shown.data(), 1, shown.size(), m_stream);
+  std::fputc('\n', m_stream);
+}

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "test_support.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempDir;
+using testing_support::WriteFile;
+
+const char* const kExtensions[] = {".obj", ".bin", ".hex", ".sym", ".lst"};
+
+struct ToolRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// Runs lc2as in `dir` (so messages name FILE as given) with the arguments, already quoted.
+ToolRun RunLc2as(const TempDir& dir, const std::string& arguments) {
+  const std::string command =
+      "cd '" + dir.path().string() + "' && '" LC2AS_PATH "' " + arguments + " >lc2as.out 2>lc2as.err";
+  const int result = std::system(command.c_str());
+  return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, ReadFile(dir / "lc2as.out"),
+          ReadFile(dir / "lc2as.err")};
+}
+
+constexpr char kClean[] =
+    "Assembling prog.asm...\nStarting Pass 1...\nPass 1 - 0 error(s)\n"
+    "Starting Pass 2...\nPass 2 - 0 error(s)\n";
+
+struct ContractCase {
+  const char* name;
+  std::string source;  // null-free text of prog.asm; empty: no file at all
+  const char* arguments;
+  int status;
+  std::string out;
+  std::string err;
+  bool written;
+};
+
+// Scripts and graders rely on the exit status, on stdout listing the pane's messages, on the
+// diagnostics alone on stderr, and on the GNU form for editors.
+TEST(Lc2as, Contract) {
+  const std::string errors = ".ORIG x3000\nADD R8, R1, R1\nBR NOWHERE\nHALT\n.END\n";
+  const std::string undefined = ".ORIG x3000\nBRz NOWHERE\nHALT\n.END\n";
+  const std::string spill = ".ORIG x31FF\nADD R1, R1, #1\nHALT\n.END\n";
+  const ContractCase cases[] = {
+      {"clean program", ".ORIG x3000\nHALT\n.END\n", "prog.asm", 0, kClean, "", true},
+      {"clean program, GNU form", ".ORIG x3000\nHALT\n.END\n", "--gnu prog.asm", 0, "", "", true},
+      {"errors in pass 1", errors, "prog.asm", 1,
+       "Assembling prog.asm...\nStarting Pass 1...\nLine 2: Register 8 does not exist\n"
+       "Pass 1 - 1 error(s)\n",
+       "", false},
+      {"errors in pass 1, GNU form", errors, "--gnu prog.asm", 1,
+       "prog.asm:2: error: Register 8 does not exist\n", "", false},
+      {"errors in pass 2, GNU form", undefined, "--gnu prog.asm", 1,
+       "prog.asm:2: error: Instruction references undefined label 'NOWHERE'\n", "", false},
+      {"the warning alone", spill, "prog.asm", 0,
+       "Assembling prog.asm...\nStarting Pass 1...\nPass 1 - 0 error(s)\nStarting Pass 2...\n"
+       "Warning: Machine code spills over the memory page boundary\nPass 2 - 0 error(s)\n",
+       "", true},
+      {"the warning alone, GNU form", spill, "--gnu prog.asm", 0,
+       "prog.asm: warning: Machine code spills over the memory page boundary\n", "", true},
+      {"unreadable file", "", "prog.asm", 3, "Assembling prog.asm...\nStarting Pass 1...\n",
+       "Unexpected error reading input file\n", false},
+      {"lexer fatal condition", ".ORIG x3000\n" + std::string(20000, 'A') + "\n.END\n", "--gnu prog.asm", 2,
+       "", "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n", false},
+      {"wrong command line", ".ORIG x3000\nHALT\n.END\n", "--frobnicate prog.asm", 64, "", "", false},
+  };
+  for (const ContractCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (!c.source.empty()) WriteFile(dir / "prog.asm", c.source);
+    const ToolRun run = RunLc2as(dir, c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    if (c.status != 64) {
+      EXPECT_EQ(run.err, c.err);
+    }
+    for (const char* extension : kExtensions) {
+      EXPECT_EQ(std::filesystem::exists(dir / ("prog" + std::string(extension))), c.written) << extension;
+    }
+  }
+}
+
+// An output that cannot be written must give status 4 and its text, after every pass line.
+TEST(Lc2as, UnwritableOutput) {
+  TempDir dir;
+  WriteFile(dir / "prog.asm", ".ORIG x3000\nHALT\n.END\n");
+  std::filesystem::create_directory(dir / "prog.obj");
+  const ToolRun run = RunLc2as(dir, "prog.asm");
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.out, kClean);
+  EXPECT_EQ(run.err, "Unexpected error writing output file\n");
+}
+
+// The five files go beside FILE, named by cutting the extension only from the file's own name.
+TEST(Lc2as, OutputNames) {
+  struct Case {
+    const char* source;
+    const char* base;
+  };
+  const Case cases[] = {{"prog.asm", "prog"},
+                        {"prog", "prog"},
+                        {"my.dir/prog", "my.dir/prog"},
+                        {"my.dir/prog.v2.asm", "my.dir/prog.v2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    TempDir dir;
+    std::filesystem::create_directory(dir / "my.dir");
+    WriteFile(dir / c.source, ".ORIG x3000\nHALT\n.END\n");
+    EXPECT_EQ(RunLc2as(dir, std::string("'") + c.source + "'").status, 0);
+    EXPECT_EQ(ReadFile(dir / (c.base + std::string(".hex"))), "3000\r\nF025\r\n");
+  }
+}
+
+// --help and --version answer on stdout and succeed without touching a file.
+TEST(Lc2as, HelpAndVersion) {
+  TempDir dir;
+  const ToolRun version = RunLc2as(dir, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "lc2as " QUARVEL_VERSION "\n");
+  const ToolRun help = RunLc2as(dir, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("Usage: lc2as [--gnu] FILE"), std::string::npos);
+}
+
+}  // namespace
