@@ -119,7 +119,10 @@ int main(int argc, char** argv) {
   list.scrollTo(entry);
   Settle(frame);
   timer.restart();
-  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, list.visualRect(entry).center());
+  const QPoint point = list.visualRect(entry).center();
+  // A double-click is a click and then the second press, as the user's mouse sends them.
+  QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, point);
+  QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, point);
   Settle(frame);
   char selected[64];
   std::snprintf(selected, sizeof selected, "caret on line %d", editor.LineFromCaret() + 1);

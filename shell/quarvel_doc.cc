@@ -61,12 +61,6 @@ DOZ2Iro::DOZ2Iro() : platform::Document(QString::fromLatin1(kAppTitle)) {
 
 DOZ2Iro::~DOZ2Iro() = default;
 
-// Unimplemented slot: the translate commands are filled in on top of this document.
-void DOZ2Iro::OnConvert(int) {}
-
-// Unimplemented slot: the translate commands are filled in on top of this document.
-void DOZ2Iro::OnAssemble() {}
-
 
 
 bool DOZ2Iro::OnNewDocument() {

@@ -22,8 +22,9 @@ struct QuarvelFixture {
   std::vector<int> pauses;
   std::unique_ptr<CQuarvelApp> app = std::make_unique<CQuarvelApp>();
 
-  QuarvelFixture() {
-    SetTranslationPauseForTests([this](int ms) { pauses.push_back(ms); });
+  /// With `realPause` the translations wait their half second as the product does.
+  explicit QuarvelFixture(bool realPause = false) {
+    if (!realPause) SetTranslationPauseForTests([this](int ms) { pauses.push_back(ms); });
     app->InitInstance(CCommandLineInfo{});
     // Shortcut keys reach only the active window.
     frame().activateWindow();
@@ -43,8 +44,6 @@ struct QuarvelFixture {
   void Type(const QString& text) const {
     frame().SetActiveView(&editor());
     editor().insertPlainText(text);
-    // Real typing is followed by the idle update that enables the commands' keys.
-    frame().UpdateCommandUI();
   }
   /// The pane's entries, in order.
   QStringList Messages() const {
@@ -52,8 +51,24 @@ struct QuarvelFixture {
     for (int i = 0; i < pane().MessageCount(); ++i) texts << pane().MessageText(i);
     return texts;
   }
-  /// Presses `key` in the window with the focus on `view`.
+  /// Double-clicks the pane's entry `row` with the mouse.
+  void DoubleClickEntry(int row) const {
+    QListView& list = *pane().m_wndList;
+    const QModelIndex entry = list.model()->index(row, 0);
+    list.scrollTo(entry);
+    const QPoint point = list.visualRect(entry).center();
+    // A double-click is a click and then the second press, as the user's mouse sends them.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, point);
+  }
+  /// Presses `key` in the window with the focus on `view`, after the idle update that comes before
+  /// any key the user presses.
   void Press(QWidget* view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
+    frame().UpdateCommandUI();
+    PressWithoutIdle(view, key, modifiers);
+  }
+  /// Presses `key` at once, while the commands' state may be out of date.
+  void PressWithoutIdle(QWidget* view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
     frame().SetActiveView(view);
     QTest::keyClick(view == &pane() ? static_cast<QWidget*>(pane().m_wndList) : view, static_cast<Qt::Key>(key),
                     modifiers);
