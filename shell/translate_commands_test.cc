@@ -1,4 +1,6 @@
+#include <QAction>
 #include <QDir>
+#include <QToolBar>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,6 +63,35 @@ class TranslateCommandsTest : public QObject {
     QVERIFY(!QApplication::overrideCursor());
   }
 
+  void fromMenuAndToolBar_data() {
+    QTest::addColumn<bool>("toolBar");
+    QTest::addColumn<bool>("fromPane");
+    QTest::newRow("menu, editor active") << false << false;
+    QTest::newRow("menu, pane active") << false << true;
+    QTest::newRow("tool bar, pane active") << true << true;
+  }
+  // Guards the document's commands reaching it only from one pane or only from the keys.
+  void fromMenuAndToolBar() {
+    QFETCH(bool, toolBar);
+    QFETCH(bool, fromPane);
+    QuarvelFixture q;
+    const QString source = Write(Folder() + "/prog.asm", ".ORIG x3000\nHALT\n.END\n");
+    QVERIFY(q.doc().OpenDocumentFile(source));
+    q.frame().SetActiveView(fromPane ? static_cast<QWidget*>(&q.pane()) : &q.editor());
+    q.frame().UpdateCommandUI();
+    QAction* assemble = q.frame().Action(ID_TRANSLATE_ASSEMBLE);
+    QVERIFY(assemble && assemble->isEnabled());
+    if (toolBar) {
+      QWidget* button = q.frame().m_wndToolBar->widgetForAction(assemble);
+      QVERIFY(button);
+      QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+      assemble->trigger();
+    }
+    QCOMPARE(q.pauses.size(), size_t{1});
+    QCOMPARE(q.Messages().last(), "Pass 2 - 0 error(s)");
+  }
+
   // Guards the pause coming before the pane is cleared, or without the wait cursor and the target.
   void pauseComesAfterTheClearing() {
     QuarvelFixture q;
@@ -68,9 +99,11 @@ class TranslateCommandsTest : public QObject {
     QVERIFY(q.doc().OpenDocumentFile(source));
     q.pane().AddMessage(0, "left from before");
     int entriesDuringPause = -1;
-    bool waitCursor = false, targetSet = false;
+    bool waitCursor = false, targetSet = false, secondRefused = false;
     SetTranslationPauseForTests([&](int ms) {
       q.pauses.push_back(ms);
+      secondRefused = !q.app->Router().Update(ID_TRANSLATE_BASE2).enabled &&
+                      !q.app->Router().Update(ID_FILE_PRINT).enabled;
       entriesDuringPause = q.pane().MessageCount();
       waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
       targetSet = CurrentTranslationTarget() == &q.doc();
@@ -80,6 +113,7 @@ class TranslateCommandsTest : public QObject {
     QCOMPARE(entriesDuringPause, 0);
     QVERIFY(waitCursor);
     QVERIFY(targetSet);
+    QVERIFY(secondRefused);
     QCOMPARE(q.pane().MessageCount(), 5);
   }
 
