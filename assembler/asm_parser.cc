@@ -12,8 +12,8 @@ constexpr int kQuotedLength = 32;
 
 void CAsmParser::OrigLine(const AsmValue& origin) {
   if (Muted()) return;
-  m_assembler.AddStatement(static_cast<int>(StatementKind::ORIG), origin.number & 0xFFFF, 0, 0, 0,
-                           nullptr, m_lexer.LineNumber());
+  m_assembler.AddStatement(static_cast<int>(StatementKind::ORIG), origin.number & 0xFFFF, 0, 0, 0, nullptr,
+                           m_lexer.LineNumber());
 }
 
 void CAsmParser::SourceLine(const AsmValue& label, const AsmValue& statement) {
@@ -24,9 +24,8 @@ void CAsmParser::SourceLine(const AsmValue& label, const AsmValue& statement) {
 
 void CAsmParser::SourceLine(const AsmValue& statement) {
   if (Muted()) return;
-  m_assembler.AddStatement(statement.kind, statement.number, statement.op2, statement.op3,
-                           statement.flag, statement.hasText ? statement.text : nullptr,
-                           m_lexer.LineNumber());
+  m_assembler.AddStatement(statement.kind, statement.number, statement.op2, statement.op3, statement.flag,
+                           statement.hasText ? statement.text : nullptr, m_lexer.LineNumber());
 }
 
 AsmValue CAsmParser::Expected(const char* format) {

@@ -9,11 +9,11 @@ class CAssembler;
 /// The value of a grammar symbol: a token's number or text, an operand, or a whole statement,
 /// whose op1 is `number` and whose label or string is `text`.
 struct AsmValue : AsmTokenValue {
-  int32_t kind;   // a statement kind (the token code of its mnemonic); 0 for a failed statement
-  int32_t flag;   // immediate flag, condition bits or link bit
+  int32_t kind;  // a statement kind (the token code of its mnemonic); 0 for a failed statement
+  int32_t flag;  // immediate flag, condition bits or link bit
   int32_t op2;
   int32_t op3;
-  bool hasText;   // the statement hands `text` (possibly empty) to AddStatement
+  bool hasText;  // the statement hands `text` (possibly empty) to AddStatement
 };
 
 /// One pass-1 parse: the lexer it reads and the assembler it fills, with the actions of the

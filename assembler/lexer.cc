@@ -14,8 +14,8 @@ constexpr int kReadSize = 8192;
 // A value beyond every operand range stays beyond it: it is held at the nearest 32-bit limit
 // rather than wrapped.
 int32_t Saturate(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // Digits in `base`; once the value passes 32 bits it stops growing, which keeps it past them.
@@ -80,6 +80,9 @@ int CAsmLexer::NextToken(AsmTokenValue& value) {
   value = AsmTokenValue{};
   if (m_ended || !m_scanner) return 0;
   m_value = &value;
+  // Fatal lands here from inside flex's own functions, which hold no objects to destroy and no
+  // memory of their own: everything stays with the scanner, which Release frees. The jump never
+  // crosses the parser, whose stack would leak; the parser just sees the input end.
   if (setjmp(m_fatalJump) != 0) {
     m_ended = true;
     return 0;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "lexer.h"
-#include "parse_test_support.h"
+#include "test_support.h"
 #include "text_file.h"
 // Last: the token codes are macros named like the statement kinds.
 #include "asm_tokens.h"
@@ -29,8 +29,13 @@ std::string Describe(int code, const AsmTokenValue& value, const std::string& to
   return described + " '" + tokenText + "' @" + std::to_string(line);
 }
 
-class LexerTest : public TempFolderTest {
+class LexerTest : public ::testing::Test {
  protected:
+  std::string WriteFile(const std::string& bytes, const std::string& name = "source.asm") {
+    testing_support::WriteFile(m_folder / name, bytes);
+    return m_folder / name;
+  }
+
   // Every token of `source`, then "END @line" for the line at end of input.
   std::vector<std::string> Tokens(const std::string& source) {
     CTextFile file;
@@ -51,6 +56,8 @@ class LexerTest : public TempFolderTest {
     EXPECT_EQ(lexer.NextToken(value), 0);
     return tokens;
   }
+
+  testing_support::TempDir m_folder;
 };
 
 struct LexCase {
@@ -226,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, LexerFatalTest, ::testing::ValuesIn(kFatalCase
 // A file that opens but cannot be read (a folder) is the failed-input condition, not an empty file.
 TEST_F(LexerTest, ReadErrorIsFatal) {
   CTextFile folder;
-  ASSERT_TRUE(folder.Open(m_folder.string()));
+  ASSERT_TRUE(folder.Open(m_folder.path().string()));
   CAsmLexer lexer;
   ASSERT_TRUE(lexer.Restart(folder));
   AsmTokenValue value;

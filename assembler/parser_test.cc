@@ -5,19 +5,10 @@
 
 #include "assembler.h"
 #include "message_sink.h"
-#include "parse_test_support.h"
 #include "parser.h"
+#include "test_support.h"
 
 namespace {
-
-/// Keeps every message as the pane would show it.
-class CRecordingTarget : public CTranslationTarget {
- public:
-  std::vector<std::string> messages;
-
- protected:
-  void ShowMessage(int, const std::string& text) override { messages.push_back(text); }
-};
 
 std::string KindName(StatementKind kind) {
   switch (kind) {
@@ -62,23 +53,33 @@ struct ParseResult {
   std::vector<std::string> symbols;  // "NAME=address@line"
 };
 
-class ParserTest : public TempFolderTest {
+class ParserTest : public ::testing::Test {
  protected:
-  ParseResult Parse(const std::string& source) { return ParsePath(WriteFile(source)); }
+  ParseResult Parse(const std::string& source) {
+    testing_support::WriteFile(m_folder / "source.asm", source);
+    return ParsePath(m_folder / "source.asm");
+  }
 
   ParseResult ParsePath(const std::string& path) {
-    CRecordingTarget target;
+    testing_support::Recorder target;
     ScopedTranslationTarget current(target);
     CAssembler assembler;
     ParseResult result;
     result.ok = ParseSourceFile(path, assembler, &result.fatalText);
-    result.messages = target.messages;
+    for (const auto& [line, text] : target.entries) {
+      // Every parse message counts as an error, so it needs its line, and the text must name it.
+      EXPECT_NE(line, 0) << text;
+      EXPECT_EQ(text.rfind("Line " + std::to_string(line) + ": ", 0), 0u) << text;
+      result.messages.push_back(text);
+    }
     for (const auto& statement : assembler.statements) result.statements.push_back(Describe(*statement));
     for (const auto& [name, info] : assembler.symbols) {
       result.symbols.push_back(name + "=" + std::to_string(info.address) + "@" + std::to_string(info.line));
     }
     return result;
   }
+
+  testing_support::TempDir m_folder;
 };
 
 struct ParseCase {
@@ -190,6 +191,21 @@ const ParseCase kParseCases[] = {
      {"Line 2: Invalid label '123abc'"},
      {"ORIG 12288 0 0 0 - @1 #-1", "LD 1 0 0 0 '' @2 #12288"},
      {}},
+    {"bad word where a label stands",
+     ".ORIG x3000\n12AB HALT\n.END\n",
+     {"Line 2: Invalid label '12AB'"},
+     {"ORIG 12288 0 0 0 - @1 #-1", "TRAP 37 0 0 0 - @2 #12288"},
+     {}},
+    {"a NUL byte alone ends the input",
+     std::string(".ORIG x3000\nHALT\n\0\n.END\n", 24),
+     {"Line 3: Expected .END at end of file"},
+     {"ORIG 12288 0 0 0 - @1 #-1", "TRAP 37 0 0 0 - @2 #12288"},
+     {}},
+    {"a byte from 128 up does not end the input",
+     ".ORIG x3000\n\xE9\nHALT\n.END\n",
+     {"Line 3: Unrecognized opcode or syntax error at or before 'HALT'"},
+     {"ORIG 12288 0 0 0 - @1 #-1", "NONE 0 0 0 0 - @3 #12288", "TRAP 37 0 0 0 - @3 #12289"},
+     {}},
     {"label, blank, colon",
      ".ORIG x3000\nLOOP : HALT\n.END\n",
      {"Line 2: Unrecognized opcode or syntax error at or before ':'"},
@@ -296,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, ParserCaseTest, ::testing::ValuesIn(kParseCase
 
 // A missing file is the caller's to report: false, and not one message.
 TEST_F(ParserTest, MissingFileFailsSilently) {
-  ParseResult result = ParsePath((m_folder / "absent.asm").string());
+  ParseResult result = ParsePath(m_folder / "absent.asm");
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.fatalText, "");
   EXPECT_TRUE(result.messages.empty());
@@ -304,7 +320,7 @@ TEST_F(ParserTest, MissingFileFailsSilently) {
 
 // A read error must reach the caller as a failure with the lexer's text, not as an empty program.
 TEST_F(ParserTest, ReadErrorFails) {
-  ParseResult result = ParsePath(m_folder.string());
+  ParseResult result = ParsePath(m_folder.path().string());
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.fatalText, "input in flex scanner failed");
   EXPECT_TRUE(result.messages.empty());

@@ -20,9 +20,7 @@ bool IsDigitOfBase(unsigned char c, int base) {
   return base == 16 && ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'));
 }
 
-unsigned DigitValue(unsigned char upper) {
-  return upper <= '9' ? upper - '0' : upper - 'A' + 10;
-}
+unsigned DigitValue(unsigned char upper) { return upper <= '9' ? upper - '0' : upper - 'A' + 10; }
 
 }  // namespace
 

@@ -76,7 +76,9 @@ TEST_F(RunConversionTest, NamesTheObjectFile) {
   const struct {
     const char* input;
     const char* object;
-  } cases[] = {{"prog.bin", "prog.obj"}, {"prog", "prog.obj"}, {"my.dir/prog", "my.dir/prog.obj"},
+  } cases[] = {{"prog.bin", "prog.obj"},
+               {"prog", "prog.obj"},
+               {"my.dir/prog", "my.dir/prog.obj"},
                {"two.dots.bin", "two.dots.obj"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -102,7 +104,11 @@ TEST_F(RunConversionTest, FailuresGiveTheirCounts) {
       {"input missing", Path("missing.bin"), 2, -1, {}},
       {"output cannot be opened", Path("blocked.bin"), 2, -2, {}},
       {"neither can be opened", Path("blocked.missing"), 2, -2, {}},
-      {"read error", Path("folder.bin"), 2, -1, {{0, "Converting " + Path("folder.bin") + " from base 2..."}}},
+      {"read error",
+       Path("folder.bin"),
+       2,
+       -1,
+       {{0, "Converting " + Path("folder.bin") + " from base 2..."}}},
       {"disk full", Path("full.hex"), 16, -2, {{0, "Converting " + Path("full.hex") + " from base 16..."}}},
   };
   for (const auto& c : cases) {

@@ -3,7 +3,7 @@
 #   bash fuzz/run.sh BUILD_DIR SECONDS [TARGET...]   (targets: assemble convert; default all)
 # Each target grows its corpus in BUILD_DIR/fuzz-work/TARGET/corpus, starting from the seeds in
 # fuzz/corpus/TARGET; a crashing input lands in BUILD_DIR/fuzz-work/TARGET/artifacts.
-# FUZZ_WORKERS=N runs N processes per target (default 1).
+# FUZZ_WORKERS=N runs N processes per target (default 1); FUZZ_FLAGS adds libFuzzer flags.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:?usage: run.sh BUILD_DIR SECONDS [TARGET...]}" && pwd)
@@ -27,9 +27,13 @@ for target in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -artifact_prefix="$work/artifacts/" -print_final_stats=1)
   [ -f "$here/$target.dict" ] && options+=(-dict="$here/$target.dict")
   [ "$workers" -gt 1 ] && options+=(-fork="$workers")
+  read -r -a extra <<<"${FUZZ_FLAGS:-}"
+  options+=("${extra[@]}")
   echo "== fuzz_$target for ${seconds}s"
   "$binary" "${options[@]}" "$work/corpus" "$here/corpus/$target" 2>"$work/log" || status=$?
-  grep -E '^(stat::number_of_executed_units|INFO: fuzzed for|==[0-9]+==ERROR|SUMMARY)' "$work/log" || true
+  # The last progress line carries the execution count of a run with workers.
+  grep -E '^#[0-9]+: ' "$work/log" | tail -n 1 || true
+  grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)' "$work/log" || true
   if [ $status -ne 0 ]; then
     tail -n 60 "$work/log" >&2
     exit $status

@@ -27,12 +27,16 @@ void Document::SetTitle(const QString& title) {
 
 bool Document::SaveModified() {
   if (!IsModified()) return true;
-  const QString name = m_strPathName.isEmpty() ? m_strTitle : m_strPathName;
-  switch (CurrentDialogs().MessageBox(m_pOwner, QStringLiteral("Save changes to %1?").arg(name), m_strAppTitle,
-                                      Buttons::YesNoCancel, Icon::Warning)) {
-    case Answer::Yes: return DoFileSave();
-    case Answer::No: return true;
-    default: return false;
+  // The question names the file by its name alone, as the title does.
+  const QString name = m_strPathName.isEmpty() ? m_strTitle : QFileInfo(m_strPathName).fileName();
+  switch (CurrentDialogs().MessageBox(m_pOwner, QStringLiteral("Save changes to %1?").arg(name),
+                                      m_strAppTitle, Buttons::YesNoCancel, Icon::Warning)) {
+    case Answer::Yes:
+      return DoFileSave();
+    case Answer::No:
+      return true;
+    default:
+      return false;
   }
 }
 

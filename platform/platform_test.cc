@@ -52,7 +52,9 @@ class PlatformTest : public QObject {
     document.MapCommand(7, [&] { ran << "document"; });
     app.MapCommand(7, [&] { ran << "app"; });
     app.MapCommand(8, [&] { ran << "app"; });
-    platform::CommandRouter router([&] { return std::vector<platform::CommandTarget*>{&view, &document, &app}; });
+    platform::CommandRouter router([&] {
+      return std::vector<platform::CommandTarget*>{&view, &document, &app};
+    });
     QVERIFY(router.Execute(7));
     QVERIFY(router.Execute(8));
     QVERIFY(!router.Execute(9));
@@ -66,7 +68,9 @@ class PlatformTest : public QObject {
     view.MapCommand(1, [&] { ran = true; });
     document.MapUpdate(1, [](platform::CommandUI& ui) { ui.Enable(false); });
     document.MapUpdate(2, [](platform::CommandUI& ui) { ui.SetText("Line 3"); });
-    platform::CommandRouter router([&] { return std::vector<platform::CommandTarget*>{&view, nullptr, &document}; });
+    platform::CommandRouter router([&] {
+      return std::vector<platform::CommandTarget*>{&view, nullptr, &document};
+    });
     QVERIFY(!router.Update(1).enabled);
     QVERIFY(!router.Execute(1));
     QVERIFY(!ran);
@@ -104,7 +108,7 @@ class PlatformTest : public QObject {
     document.SetModifiedFlag(true);
     QCOMPARE(document.NewDocument(), goesOn);
     QCOMPARE(dialogs.boxes.size(), size_t(1));
-    QCOMPARE(dialogs.boxes[0].text, "Save changes to " + path + "?");
+    QCOMPARE(dialogs.boxes[0].text, QString("Save changes to prog.asm?"));
     QCOMPARE(dialogs.boxes[0].caption, QString("App"));
     QCOMPARE(dialogs.boxes[0].buttons, platform::Buttons::YesNoCancel);
     QCOMPARE(document.saved.size(), saves);

@@ -12,9 +12,11 @@ Answer ScriptedDialogs::MessageBox(QWidget*, const QString& text, const QString&
 }
 
 std::optional<QString> ScriptedDialogs::NextFile() {
-  if (fileAnswers.empty()) return std::nullopt;
-  auto answer = fileAnswers.front();
-  fileAnswers.pop_front();
+  std::optional<QString> answer;
+  if (!fileAnswers.empty()) {
+    answer.swap(fileAnswers.front());
+    fileAnswers.pop_front();
+  }
   return answer;
 }
 

@@ -63,7 +63,15 @@ int CErrorView::AddMessage(int line, const QString& text) {
 
 void CErrorView::ClearMessages() { m_model.ResetContent(); }
 
-QString CErrorView::MessageText(int index) const { return m_model.data(m_model.index(index), Qt::DisplayRole).toString(); }
+void CErrorView::RepaintNow() {
+  // The list lays its entries out lazily; a repaint alone would still show the old ones.
+  m_wndList->doItemsLayout();
+  m_wndList->viewport()->repaint();
+}
+
+QString CErrorView::MessageText(int index) const {
+  return m_model.data(m_model.index(index), Qt::DisplayRole).toString();
+}
 
 void CErrorView::GoToMessageLine() {
   const QModelIndex selected = m_wndList->currentIndex();

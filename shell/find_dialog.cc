@@ -71,14 +71,10 @@ bool CFindDialog::MatchCase() const { return m_pMatchCase->isChecked(); }
 bool CFindDialog::WholeWord() const { return m_pWholeWord->isChecked(); }
 bool CFindDialog::Forward() const { return !(m_pUp && m_pUp->isChecked()); }
 
-void CFindDialog::OnFindNext() {
-  m_pView->FindText(FindWhat(), MatchCase(), WholeWord(), Forward());
-}
+void CFindDialog::OnFindNext() { m_pView->FindText(FindWhat(), MatchCase(), WholeWord(), Forward()); }
 
 void CFindDialog::OnReplace() {
   m_pView->ReplaceSelection(FindWhat(), ReplaceWith(), MatchCase(), WholeWord());
 }
 
-void CFindDialog::OnReplaceAll() {
-  m_pView->ReplaceAll(FindWhat(), ReplaceWith(), MatchCase(), WholeWord());
-}
+void CFindDialog::OnReplaceAll() { m_pView->ReplaceAll(FindWhat(), ReplaceWith(), MatchCase(), WholeWord()); }

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
@@ -13,6 +14,7 @@
 
 #include "command_ids.h"
 #include "error_view.h"
+#include "lock_keys.h"
 #include "quarvel_doc.h"
 #include "quarvel_view.h"
 #include "resources.h"
@@ -40,13 +42,23 @@ CMainFrame::CMainFrame(DOZ2Iro& document) : m_document(document) {
   m_idleTimer.setInterval(0);
   connect(&m_idleTimer, &QTimer::timeout, this, &CMainFrame::UpdateCommandUI);
   resize(720, 540);
+  setWindowIcon(ProgramIcon());
 
   MapUpdate(ID_INDICATOR_LINE, [this](platform::CommandUI& ui) { OnUpdateLinePane(ui); });
   MapUpdate(ID_INDICATOR_OVR, [this](platform::CommandUI& ui) { OnUpdateOverwritePane(ui); });
+  MapUpdate(ID_INDICATOR_CAPS, [](platform::CommandUI& ui) { ui.Enable(platform::LockKeys::CapsLock()); });
+  MapUpdate(ID_INDICATOR_NUM, [](platform::CommandUI& ui) { ui.Enable(platform::LockKeys::NumLock()); });
   MapCommand(ID_NEXT_PANE, [this] { OnNextPane(); });
 }
 
-CMainFrame::~CMainFrame() { qApp->removeEventFilter(this); }
+CMainFrame::~CMainFrame() {
+  qApp->removeEventFilter(this);
+  // The document may outlive its frame and views; it must not reach them afterwards.
+  m_document.titleChanged = nullptr;
+  m_document.SetOwner(nullptr);
+  m_document.m_pEditView = nullptr;
+  m_document.m_pErrorView = nullptr;
+}
 
 bool CMainFrame::Create(platform::CommandRouter& router) {
   m_pRouter = &router;
@@ -161,7 +173,8 @@ bool CMainFrame::CreateStatusBar() {
     // The line pane is as wide as "MMMMMM"; the others as wide as their text.
     auto* pane = new QLabel;
     pane->setAlignment(Qt::AlignCenter);
-    pane->setFixedWidth(metrics.horizontalAdvance(widest.isEmpty() ? QStringLiteral("MMMMMM") : widest) + 2 * pane->margin() + 2 * pane->frameWidth());
+    pane->setFixedWidth(metrics.horizontalAdvance(widest.isEmpty() ? QStringLiteral("MMMMMM") : widest) +
+                        2 * pane->margin() + 2 * pane->frameWidth());
     m_wndStatusBar->addPermanentWidget(pane);
     m_panes[id] = pane;
     m_paneTexts[id] = widest;
@@ -271,13 +284,17 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
       if (auto* button = qobject_cast<QToolButton*>(watched); button && button->parent() == m_wndToolBar) {
         const bool press = event->type() == QEvent::MouseButtonPress;
-        const QString tip = press && button->defaultAction() ? button->defaultAction()->statusTip() : QString();
+        const QString tip =
+            press && button->defaultAction() ? button->defaultAction()->statusTip() : QString();
         m_panes[0]->setText(tip.isEmpty() ? QString::fromLatin1(kIdleText) : tip);
       }
       ScheduleIdle();
       break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
+      platform::LockKeys::Observe(*static_cast<QKeyEvent*>(event));
+      ScheduleIdle();
+      break;
     case QEvent::MouseButtonDblClick:
     case QEvent::FocusIn:
     case QEvent::Shortcut:

@@ -1,4 +1,5 @@
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -40,31 +41,47 @@ class MainFrameTest : public QObject {
     QTest::addColumn<QString>("item");
     QTest::addColumn<int>("id");
     QTest::addColumn<QString>("prompt");
-    QTest::newRow("New") << "&File" << "&New\tCtrl+N" << 57600 << "Create a new document\nNew";
-    QTest::newRow("Open") << "&File" << "&Open...\tCtrl+O" << 57601 << "Open an existing document\nOpen";
-    QTest::newRow("Save") << "&File" << "&Save\tCtrl+S" << 57603 << "Save the active document\nSave";
-    QTest::newRow("Save As") << "&File" << "Save &As..." << 57604
-                             << "Save the active document with a new name\nSave As";
-    QTest::newRow("Print") << "&File" << "&Print...\tCtrl+P" << 57607 << "Print the active document\nPrint";
-    QTest::newRow("Print Setup") << "&File" << "P&rint Setup..." << 57606
+    QTest::newRow("New") << "&File"
+                         << "&New\tCtrl+N" << 57600 << "Create a new document\nNew";
+    QTest::newRow("Open") << "&File"
+                          << "&Open...\tCtrl+O" << 57601 << "Open an existing document\nOpen";
+    QTest::newRow("Save") << "&File"
+                          << "&Save\tCtrl+S" << 57603 << "Save the active document\nSave";
+    QTest::newRow("Save As") << "&File"
+                             << "Save &As..." << 57604 << "Save the active document with a new name\nSave As";
+    QTest::newRow("Print") << "&File"
+                           << "&Print...\tCtrl+P" << 57607 << "Print the active document\nPrint";
+    QTest::newRow("Print Setup") << "&File"
+                                 << "P&rint Setup..." << 57606
                                  << "Change the printer and printing options\nPrint Setup";
-    QTest::newRow("Exit") << "&File" << "E&xit" << 57665 << "Quit the application\nExit";
-    QTest::newRow("Undo") << "&Edit" << "&Undo\tCtrl+Z" << 57643 << "Undo the last action\nUndo";
-    QTest::newRow("Cut") << "&Edit" << "Cu&t\tCtrl+X" << 57635
-                         << "Cut the selection and put it on the Clipboard\nCut";
-    QTest::newRow("Copy") << "&Edit" << "&Copy\tCtrl+C" << 57634
+    QTest::newRow("Exit") << "&File"
+                          << "E&xit" << 57665 << "Quit the application\nExit";
+    QTest::newRow("Undo") << "&Edit"
+                          << "&Undo\tCtrl+Z" << 57643 << "Undo the last action\nUndo";
+    QTest::newRow("Cut") << "&Edit"
+                         << "Cu&t\tCtrl+X" << 57635 << "Cut the selection and put it on the Clipboard\nCut";
+    QTest::newRow("Copy") << "&Edit"
+                          << "&Copy\tCtrl+C" << 57634
                           << "Copy the selection and put it on the Clipboard\nCopy";
-    QTest::newRow("Paste") << "&Edit" << "&Paste\tCtrl+V" << 57637 << "Insert Clipboard contents\nPaste";
-    QTest::newRow("Find") << "&Edit" << "&Find...\tCtrl+F" << 57636 << "Find the specified text\nFind";
-    QTest::newRow("Find Next") << "&Edit" << "Find &Next\tF3" << 57640 << "Repeat the last action\nRepeat";
-    QTest::newRow("Replace") << "&Edit" << "R&eplace...\tCtrl+H" << 57641
+    QTest::newRow("Paste") << "&Edit"
+                           << "&Paste\tCtrl+V" << 57637 << "Insert Clipboard contents\nPaste";
+    QTest::newRow("Find") << "&Edit"
+                          << "&Find...\tCtrl+F" << 57636 << "Find the specified text\nFind";
+    QTest::newRow("Find Next") << "&Edit"
+                               << "Find &Next\tF3" << 57640 << "Repeat the last action\nRepeat";
+    QTest::newRow("Replace") << "&Edit"
+                             << "R&eplace...\tCtrl+H" << 57641
                              << "Replace specific text with different text\nReplace";
-    QTest::newRow("Base 2") << "&Translate" << "Convert Base &2" << 32774
+    QTest::newRow("Base 2") << "&Translate"
+                            << "Convert Base &2" << 32774
                             << "Convert a binary text file to true binary\nConvert from base 2";
-    QTest::newRow("Base 16") << "&Translate" << "Convert Base 1&6" << 32775
+    QTest::newRow("Base 16") << "&Translate"
+                             << "Convert Base 1&6" << 32775
                              << "Convert a hexadecimal text file into true binary\nConvert from base 16";
-    QTest::newRow("Assemble") << "&Translate" << "&Assemble" << 32776 << "Assemble an LC2 assembly file\nAssemble";
-    QTest::newRow("About") << "&Help" << "&About Quarvel...\tF1" << 57664
+    QTest::newRow("Assemble") << "&Translate"
+                              << "&Assemble" << 32776 << "Assemble an LC2 assembly file\nAssemble";
+    QTest::newRow("About") << "&Help"
+                           << "&About Quarvel...\tF1" << 57664
                            << "Display program information, version number and copyright\nAbout";
   }
 
@@ -208,8 +225,8 @@ class MainFrameTest : public QObject {
         QCOMPARE(action->icon().availableSizes().value(0), QSize(16, 15));
       }
     }
-    QCOMPARE(ids, QList<int>({57600, 57601, 57603, 57607, 0, 57635, 57634, 57637, 0, 57643, 57636, 0, 32774, 32775,
-                              32776}));
+    QCOMPARE(ids, QList<int>({57600, 57601, 57603, 57607, 0, 57635, 57634, 57637, 0, 57643, 57636, 0, 32774,
+                              32775, 32776}));
     QCOMPARE(tips, QStringList({"New", "Open", "Save", "Print", "Cut", "Copy", "Paste", "Undo", "Find",
                                 "Convert from base 2", "Convert from base 16", "Assemble"}));
     QCOMPARE(f->frame()->m_wndToolBar->iconSize(), QSize(16, 15));
@@ -224,6 +241,37 @@ class MainFrameTest : public QObject {
     QStatusTipEvent clear{QString()};
     QCoreApplication::sendEvent(f->frame(), &clear);
     QCOMPARE(message->text(), QString("Ready"));
+  }
+
+  // A tool-bar button shows its prompt only while the mouse button is held down on it.
+  void toolButtonPrompt() {
+    QWidget* button = f->frame()->m_wndToolBar->widgetForAction(f->frame()->Action(ID_FILE_PRINT));
+    QVERIFY(button);
+    QLabel* message = f->frame()->Pane(0);
+    QStatusTipEvent hover(f->frame()->Action(ID_FILE_PRINT)->statusTip());
+    QCoreApplication::sendEvent(button, &hover);
+    QCOMPARE(message->text(), QString("Ready"));
+    QTest::mousePress(button, Qt::LeftButton);
+    QCOMPARE(message->text(), QString("Print the active document"));
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QCOMPARE(message->text(), QString("Ready"));
+  }
+
+  // A menu asks its commands' update handlers as it opens.
+  void menuUpdatesBeforeOpening() {
+    QMenu* edit = nullptr;
+    for (QAction* top : f->frame()->menuBar()->actions()) {
+      if (top->text() == "&Edit") edit = top->menu();
+    }
+    QVERIFY(edit);
+    QAction* copy = f->frame()->Action(ID_EDIT_COPY);
+    f->editor()->setPlainText("abc");
+    f->editor()->selectAll();
+    f->frame()->UpdateCommandUI();
+    QVERIFY(copy->isEnabled());
+    f->editor()->moveCursor(QTextCursor::End);
+    emit edit->aboutToShow();
+    QVERIFY(!copy->isEnabled());
   }
 
   // The line pane is as wide as "MMMMMM" and centres its text.
@@ -270,6 +318,23 @@ class MainFrameTest : public QObject {
     QCOMPARE(ovr->text(), QString());
     QTest::keyClick(editor, 'y');
     QCOMPARE(editor->toPlainText(), QString("xyab"));
+  }
+
+  // CAP and NUM follow the lock states that the keyboard's key events report.
+  void lockIndicators() {
+    auto key = [&](quint32 nativeModifiers) {
+      QKeyEvent event(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, 38, 'a', nativeModifiers, "a");
+      QCoreApplication::sendEvent(f->editor(), &event);
+      f->frame()->UpdateCommandUI();
+    };
+    key(1u << 1);
+    QCOMPARE(f->frame()->Pane(ID_INDICATOR_CAPS)->text(), QString("CAP"));
+    QCOMPARE(f->frame()->Pane(ID_INDICATOR_NUM)->text(), QString());
+    key(1u << 4);
+    QCOMPARE(f->frame()->Pane(ID_INDICATOR_CAPS)->text(), QString());
+    QCOMPARE(f->frame()->Pane(ID_INDICATOR_NUM)->text(), QString("NUM"));
+    key(0);
+    QCOMPARE(f->frame()->Pane(ID_INDICATOR_NUM)->text(), QString());
   }
 
   // Idle updates reach the panes without anyone asking for them.

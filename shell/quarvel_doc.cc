@@ -40,7 +40,7 @@ QString Extension(const QString& path) {
 // Messages carry bytes of the source file, which need not be UTF-8.
 QString MessageText(const std::string& text) {
   const QByteArray bytes = QByteArray::fromStdString(text);
-  QStringDecoder decoder(QStringDecoder::Utf8);
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
   QString decoded = decoder.decode(bytes);
   return decoder.hasError() ? QString::fromLatin1(bytes) : decoded;
 }
@@ -54,7 +54,8 @@ DOZ2Iro::DOZ2Iro() : platform::Document(QString::fromLatin1(kAppTitle)) {
   MapCommand(ID_TRANSLATE_BASE16, [this] { OnConvert(ID_TRANSLATE_BASE16); });
   MapCommand(ID_TRANSLATE_ASSEMBLE, [this] { OnAssemble(); });
   MapCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
-  for (int id : {int{ID_TRANSLATE_BASE2}, int{ID_TRANSLATE_BASE16}, int{ID_TRANSLATE_ASSEMBLE}, int{ID_FILE_PRINT}}) {
+  for (int id :
+       {int{ID_TRANSLATE_BASE2}, int{ID_TRANSLATE_BASE16}, int{ID_TRANSLATE_ASSEMBLE}, int{ID_FILE_PRINT}}) {
     MapUpdate(id, [this](platform::CommandUI& ui) { OnUpdateTranslate(ui); });
   }
 }
@@ -104,39 +105,44 @@ bool DOZ2Iro::OnOpenDocument(const QString& path) {
   return true;
 }
 
-bool DOZ2Iro::OnSaveDocument(const QString& path) {
-  SourceText text = m_pEditView->GetSourceText(m_encoding, m_lineEnd);
-  EncodedSource encoded = EncodeSource(text);
-  if (!encoded.complete) {
-    // Writing '?' for what Latin-1 cannot hold would change the student's text without a word.
+bool DOZ2Iro::EncodeForSaving(SourceText& text, EncodedSource& encoded) {
+  encoded = EncodeSource(text);
+  if (encoded.complete) return true;
+  // Writing '?' for what Latin-1 cannot hold would change the student's text without a word.
+  if (text.encoding == TextEncoding::Latin1) {
     const QString question = QStringLiteral(
         "The text holds characters that the file's encoding (Latin-1) cannot hold.\n"
         "Save the whole file as UTF-8 instead?\n\n"
         "Choose No to go back to the text without saving.");
-    if (text.encoding == TextEncoding::Utf8 ||
-        platform::CurrentDialogs().MessageBox(Owner(), question, AppTitle(), platform::Buttons::YesNo,
+    if (platform::CurrentDialogs().MessageBox(Owner(), question, AppTitle(), platform::Buttons::YesNo,
                                               platform::Icon::Warning) != platform::Answer::Yes) {
-      if (text.encoding == TextEncoding::Utf8) ReportError(QStringLiteral("Failed to save document."));
       return false;
     }
     text.encoding = TextEncoding::Utf8;
     encoded = EncodeSource(text);
-    if (!encoded.complete) {
-      ReportError(QStringLiteral("Failed to save document."));
-      return false;
-    }
+    if (encoded.complete) return true;
   }
+  ReportError(QStringLiteral("Failed to save document."));
+  return false;
+}
+
+bool DOZ2Iro::OnSaveDocument(const QString& path) {
+  SourceText text = m_pEditView->GetSourceText(m_encoding, m_lineEnd);
+  EncodedSource encoded;
+  if (!EncodeForSaving(text, encoded)) return false;
   bool written = false;
   QString reason;
   {
     platform::WaitCursor wait;
     // A new file replaces the old one only once it is complete: a failed write keeps the old file.
     QSaveFile file(path);
-    written = file.open(QIODevice::WriteOnly) && file.write(encoded.bytes) == encoded.bytes.size() && file.commit();
+    written =
+        file.open(QIODevice::WriteOnly) && file.write(encoded.bytes) == encoded.bytes.size() && file.commit();
     if (!written) reason = file.errorString();
   }
   if (!written) {
-    ReportError(QStringLiteral("Failed to save document.") + (reason.isEmpty() ? QString() : "\n\n" + reason));
+    ReportError(QStringLiteral("Failed to save document.") +
+                (reason.isEmpty() ? QString() : "\n\n" + reason));
     return false;
   }
   m_encoding = text.encoding;
@@ -153,9 +159,9 @@ std::optional<QString> DOZ2Iro::AskSavePath() {
     if (!chosen) return std::nullopt;
     const QString extension = Extension(*chosen);
     if (extension == "bin" || extension == "hex" || extension == "asm") return chosen;
-    if (platform::CurrentDialogs().MessageBox(Owner(), QString::fromLatin1(kNonStandardExtension),
-                                              QStringLiteral("Non-standard Extension"), platform::Buttons::YesNo,
-                                              platform::Icon::None) == platform::Answer::Yes) {
+    if (platform::CurrentDialogs().MessageBox(
+            Owner(), QString::fromLatin1(kNonStandardExtension), QStringLiteral("Non-standard Extension"),
+            platform::Buttons::YesNo, platform::Icon::None) == platform::Answer::Yes) {
       return chosen;
     }
   }

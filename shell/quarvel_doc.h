@@ -68,6 +68,10 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
   /// the Save dialog when it has no path) and starts the run; nothing when the document stays modified.
   std::unique_ptr<CTranslationRun> PrepareTranslation();
 
+  /// The bytes to write; when Latin-1 cannot hold the text, the user may choose UTF-8 instead.
+  /// False, after telling the user when they did not decide it, when nothing is to be written.
+  bool EncodeForSaving(SourceText& text, EncodedSource& encoded);
+
   TextEncoding m_encoding = TextEncoding::Utf8;
   LineEnd m_lineEnd = LineEnd::Lf;
   std::unique_ptr<QPrinter> m_pPrinter;

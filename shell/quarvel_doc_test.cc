@@ -1,8 +1,10 @@
-#include <QTextBlock>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+
+#include <QClipboard>
+#include <QTextBlock>
 
 #include "command_ids.h"
 #include "test_support.h"
@@ -47,7 +49,8 @@ class ReadOnlyFolder {
 
 const char* const kNonStandard =
     "The file name specified does not contain one of the\nstandard extensions for LC2 source code.  It is "
-    "recommended\nthat you use one of the following extensions:\n\n\t.bin - binary file\n\t.hex - hexadecimal "
+    "recommended\nthat you use one of the following extensions:\n\n\t.bin - binary file\n\t.hex - "
+    "hexadecimal "
     "file\n\t.asm - LC2 assembly language\n\nDo you wish to continue anyway?";
 
 }  // namespace
@@ -135,7 +138,8 @@ class QuarvelDocTest : public QObject {
     }
     const auto& request = f->dialogs.saveRequests[0];
     QCOMPARE(request.filters.size(), size_t(2));
-    QCOMPARE(request.filters[0], platform::FileFilter("LC2 Source Code (*.asm, *.bin, *.hex)", "*.asm;*.bin;*.hex"));
+    QCOMPARE(request.filters[0],
+             platform::FileFilter("LC2 Source Code (*.asm, *.bin, *.hex)", "*.asm;*.bin;*.hex"));
     QCOMPARE(request.filters[1], platform::FileFilter("All Files (*.*)", "*.*"));
     QVERIFY(request.promptOverwrite);
     QVERIFY(request.initialName.isEmpty());
@@ -209,6 +213,14 @@ class QuarvelDocTest : public QObject {
     QCOMPARE(f->dialogs.boxes[0].text, QString("Failed to open document."));
     QCOMPARE(f->doc()->GetTitle(), QString("kept.asm"));
     QCOMPARE(f->editor()->toPlainText(), QString("kept\n"));
+  }
+
+  // A folder is no document: it is refused before anything of the document changes.
+  void openFolder() {
+    QVERIFY(QDir(f->dir.path()).mkpath("folder.asm"));
+    QVERIFY(!f->doc()->OpenDocumentFile(f->Path("folder.asm")));
+    QCOMPARE(f->dialogs.boxes.size(), size_t(1));
+    QCOMPARE(f->dialogs.boxes[0].text, QString("Failed to open document."));
   }
 
   // Opening clears the message pane; New keeps the last translation's entries.
@@ -306,6 +318,16 @@ class QuarvelDocTest : public QObject {
     QCOMPARE(QuarvelFixture::Read(f->Path("shift.asm")), QByteArray("a\nb"));
   }
 
+  // Pasted line separators become line breaks, as they look, and pasted CR LF one line end.
+  void pasteBreaksLines() {
+    QApplication::clipboard()->setText(QString("a") + QChar::LineSeparator + "b\r\nc");
+    f->editor()->setFocus();
+    f->editor()->paste();
+    QCOMPARE(f->editor()->blockCount(), 3);
+    QVERIFY(f->doc()->DoSave(f->Path("pasted.asm")));
+    QCOMPARE(QuarvelFixture::Read(f->Path("pasted.asm")), QByteArray("a\nb\nc"));
+  }
+
   // A character Latin-1 cannot hold must not turn into '?' behind the student's back.
   void unencodableCharacterAsks() {
     const QString path = f->Write("latin.asm", "; caf\xe9\n");
@@ -340,7 +362,8 @@ class QuarvelDocTest : public QObject {
     QCOMPARE(QuarvelFixture::Read(path), QByteArray("old\n"));
     QVERIFY(f->doc()->IsModified());
     QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm *"));
-    QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList({"prog.asm"}));
+    QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"prog.asm"}));
   }
 
   // Replacing the file keeps its permissions.

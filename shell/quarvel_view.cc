@@ -1,8 +1,10 @@
 #include "quarvel_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <algorithm>
@@ -28,7 +30,11 @@ CQuarvelView::CQuarvelView(DOZ2Iro* owner, QWidget* parent) : QPlainTextEdit(par
   MapCommand(ID_EDIT_COPY, [this] { copy(); });
   MapUpdate(ID_EDIT_COPY, [this](platform::CommandUI& ui) { ui.Enable(textCursor().hasSelection()); });
   MapCommand(ID_EDIT_PASTE, [this] { paste(); });
-  MapUpdate(ID_EDIT_PASTE, [this](platform::CommandUI& ui) { ui.Enable(canPaste()); });
+  // Asking the clipboard can mean a round trip to its owner, too slow for every idle update.
+  auto noteClipboard = [this] { m_bClipboardHasText = canPaste(); };
+  noteClipboard();
+  connect(QApplication::clipboard(), &QClipboard::dataChanged, this, noteClipboard);
+  MapUpdate(ID_EDIT_PASTE, [this](platform::CommandUI& ui) { ui.Enable(m_bClipboardHasText); });
   MapCommand(ID_EDIT_FIND, [this] { OnEditFind(); });
   MapUpdate(ID_EDIT_FIND, [this](platform::CommandUI& ui) { NeedText(ui); });
   MapCommand(ID_EDIT_REPLACE, [this] { OnEditReplace(); });
@@ -68,7 +74,9 @@ int CQuarvelView::GetVisibleLineCount() const {
   return viewport()->height() / QFontMetrics(font()).lineSpacing();
 }
 
-void CQuarvelView::LineScroll(int lines) { verticalScrollBar()->setValue(verticalScrollBar()->value() + lines); }
+void CQuarvelView::LineScroll(int lines) {
+  verticalScrollBar()->setValue(verticalScrollBar()->value() + lines);
+}
 
 int CQuarvelView::LineIndex(int line) const {
   const QTextBlock block = document()->findBlockByNumber(line);
@@ -117,7 +125,8 @@ bool CQuarvelView::FindText(const QString& what, bool matchCase, bool wholeWord,
   return true;
 }
 
-bool CQuarvelView::ReplaceSelection(const QString& what, const QString& with, bool matchCase, bool wholeWord) {
+bool CQuarvelView::ReplaceSelection(const QString& what, const QString& with, bool matchCase,
+                                    bool wholeWord) {
   QTextCursor cursor = textCursor();
   const Qt::CaseSensitivity cs = matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
   if (cursor.hasSelection() && QString::compare(cursor.selectedText(), what, cs) == 0) {
@@ -164,13 +173,27 @@ void CQuarvelView::keyPressEvent(QKeyEvent* event) {
   }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (mods & Qt::ShiftModifier)) {
     // Shift+Return would put a line separator inside the line, which the file cannot show as a line.
-    QKeyEvent plain(event->type(), event->key(), mods & ~Qt::ShiftModifier, event->text(), event->isAutoRepeat(),
-                    event->count());
+    QKeyEvent plain(event->type(), event->key(), mods & ~Qt::ShiftModifier, event->text(),
+                    event->isAutoRepeat(), event->count());
     QPlainTextEdit::keyPressEvent(&plain);
     event->setAccepted(plain.isAccepted());
     return;
   }
   QPlainTextEdit::keyPressEvent(event);
+}
+
+void CQuarvelView::insertFromMimeData(const QMimeData* source) {
+  if (!source->hasText()) return;
+  // A pasted line separator shows as a line break; it becomes one, so the file has the lines shown.
+  QString text = source->text();
+  text.replace(QChar::LineSeparator, QChar(u'\n'));
+  // An edit block of its own keeps the paste one step for Undo, apart from the typing before it.
+  QTextCursor cursor = textCursor();
+  cursor.beginEditBlock();
+  cursor.insertText(text);
+  cursor.endEditBlock();
+  setTextCursor(cursor);
+  ensureCursorVisible();
 }
 
 void CQuarvelView::OnTextChanged() {
@@ -190,8 +213,8 @@ void CQuarvelView::OnEditFind() {
   }
   if (m_pFindDialog) m_pFindDialog->close();
   const QString selected = textCursor().selectedText();
-  m_pFindDialog = new CFindDialog(this, false, selected.isEmpty() ? m_strFind : selected, m_bMatchCase,
-                                  m_bWholeWord);
+  m_pFindDialog =
+      new CFindDialog(this, false, selected.isEmpty() ? m_strFind : selected, m_bMatchCase, m_bWholeWord);
   m_pFindDialog->show();
 }
 
@@ -203,8 +226,8 @@ void CQuarvelView::OnEditReplace() {
   }
   if (m_pFindDialog) m_pFindDialog->close();
   const QString selected = textCursor().selectedText();
-  m_pFindDialog = new CFindDialog(this, true, selected.isEmpty() ? m_strFind : selected, m_bMatchCase,
-                                  m_bWholeWord);
+  m_pFindDialog =
+      new CFindDialog(this, true, selected.isEmpty() ? m_strFind : selected, m_bMatchCase, m_bWholeWord);
   m_pFindDialog->show();
 }
 

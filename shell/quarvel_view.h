@@ -50,6 +50,7 @@ class CQuarvelView : public QPlainTextEdit, public platform::CommandTarget {
  protected:
   bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void insertFromMimeData(const QMimeData* source) override;
 
  private:
   void OnTextChanged();
@@ -60,6 +61,7 @@ class CQuarvelView : public QPlainTextEdit, public platform::CommandTarget {
 
   DOZ2Iro* m_pDocument;
   bool m_bReplacingText = false;
+  bool m_bClipboardHasText = false;
   QString m_strFind;
   bool m_bMatchCase = false;
   bool m_bWholeWord = false;

@@ -64,8 +64,20 @@ const std::vector<Shortcut>& ShortcutTable() {
 
 const std::vector<int>& ToolBarButtons() {
   static const std::vector<int> buttons = {
-      ID_FILE_NEW, ID_FILE_OPEN,  ID_FILE_SAVE, ID_FILE_PRINT,      0, ID_EDIT_CUT,          ID_EDIT_COPY,
-      ID_EDIT_PASTE, 0,           ID_EDIT_UNDO, ID_EDIT_FIND,       0, ID_TRANSLATE_BASE2,   ID_TRANSLATE_BASE16,
+      ID_FILE_NEW,
+      ID_FILE_OPEN,
+      ID_FILE_SAVE,
+      ID_FILE_PRINT,
+      0,
+      ID_EDIT_CUT,
+      ID_EDIT_COPY,
+      ID_EDIT_PASTE,
+      0,
+      ID_EDIT_UNDO,
+      ID_EDIT_FIND,
+      0,
+      ID_TRANSLATE_BASE2,
+      ID_TRANSLATE_BASE16,
       ID_TRANSLATE_ASSEMBLE,
   };
   return buttons;

@@ -20,7 +20,8 @@ QString DecodeLine(const QByteArray& bytes, TextEncoding encoding) {
   if (encoding == TextEncoding::Latin1) {
     line = QString::fromLatin1(bytes);
   } else {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
     line = decoder.decode(bytes);
   }
   line.replace(QChar(u'\r'), QChar(kLoneCr));
@@ -28,7 +29,8 @@ QString DecodeLine(const QByteArray& bytes, TextEncoding encoding) {
 }
 
 bool IsExactUtf8(const QByteArray& bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+  QStringDecoder decoder(QStringDecoder::Utf8,
+                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
   const QString text = decoder.decode(bytes);
   if (decoder.hasError() || HasUnkeepableCharacter(text)) return false;
   QStringEncoder encoder(QStringEncoder::Utf8);

@@ -16,7 +16,7 @@ constexpr char16_t kLoneCr = 0xE00D;
 
 /// A file's text as the editor holds it, with what it takes to write the same bytes back.
 struct SourceText {
-  QStringList lines;         // the text between line feeds; always at least one line
+  QStringList lines;          // the text between line feeds; always at least one line
   std::vector<LineEnd> ends;  // ends[i] ends lines[i]; one fewer than lines
   TextEncoding encoding = TextEncoding::Utf8;
   LineEnd style = LineEnd::Lf;  // for line breaks the user adds

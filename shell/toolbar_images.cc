@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <algorithm>
 
 #include "command_ids.h"
 
@@ -157,4 +158,26 @@ QIcon ToolBarImage(int id) {
   Draw(painter, id);
   painter.end();
   return QIcon(image);
+}
+
+QIcon ProgramIcon() {
+  QIcon icon;
+  for (int size : {16, 32, 48}) {
+    QPixmap image(size, size);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(kInk, size / 16.0));
+    painter.setBrush(kPaper);
+    painter.drawRect(QRectF(size * 0.1, size * 0.05, size * 0.8, size * 0.9));
+    QFont font(QStringLiteral("Sans"));
+    font.setPixelSize(std::max(6, size * 3 / 8));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(kNavy);
+    painter.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QStringLiteral("LC2"));
+    painter.end();
+    icon.addPixmap(image);
+  }
+  return icon;
 }

@@ -235,6 +235,19 @@ TEST(SmtpConnection, ServerClosesMidDialogue) {
   });
 }
 
+// Guards against a server gone while the client sends: an error of the send, not SIGPIPE, which
+// would end the program.
+TEST(SmtpConnection, ServerGoneWhileSending) {
+  Dialogue dialogue;
+  for (int i = 0; i < 2000; ++i) dialogue.body += "ADD R1, R1, #1\n";
+  Outcome outcome = RunAgainst(TurnsWith(4, "354 go ahead\r\n" + std::string(Peer::kClose)), dialogue);
+  EXPECT_FALSE(outcome.sent);
+  // Where the reset overtakes the client depends on timing: in the header block, in the body, or
+  // at the end marker's reply.
+  EXPECT_TRUE(outcome.text == "File transfer failed" || outcome.text == "TCP Send failed") << outcome.text;
+  EXPECT_TRUE(outcome.code == EPIPE || outcome.code == ECONNRESET) << outcome.code;
+}
+
 // Guards against waiting for ever on a server that says nothing.
 TEST(SmtpConnection, SilentServerRunsOutTheReplyLimit) {
   Dialogue dialogue;

@@ -38,8 +38,8 @@ class Lc2convTest : public ::testing::Test {
 
   // Runs lc2conv with `args` (already quoted for the shell) and collects what it printed.
   ToolRun Lc2conv(const std::string& args) const {
-    const std::string command = "'" LC2CONV_PATH "' " + args + " >'" + Path("stdout") + "' 2>'" +
-                                Path("stderr") + "'";
+    const std::string command =
+        "'" LC2CONV_PATH "' " + args + " >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("stdout"), Read("stderr")};
   }
@@ -67,16 +67,17 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
       {"clean", "-16 " + quoted("clean.hex"), 0,
        "Converting " + clean + " from base 16...\nConvert complete - 0 error(s)\n", ""},
       {"errors", "-2 " + quoted("faulty.bin"), 1,
-       "Converting " + faulty + " from base 2...\nLine 2: Unexpected character 'x'\n"
-       "Line 3: Expected 16 bits, found 4\nConvert complete - 2 error(s)\n",
+       "Converting " + faulty +
+           " from base 2...\nLine 2: Unexpected character 'x'\n"
+           "Line 3: Expected 16 bits, found 4\nConvert complete - 2 error(s)\n",
        ""},
       {"gnu errors", "--gnu -2 " + quoted("faulty.bin"), 1,
        faulty + ":2: error: Unexpected character 'x'\n" + faulty + ":3: error: Expected 16 bits, found 4\n",
        ""},
       {"gnu clean", "-16 --gnu " + quoted("clean.hex"), 0, "", ""},
       {"input missing", "-2 " + quoted("missing.bin"), 3, "", "Unable to open file for reading\n"},
-      {"read error", "-2 " + quoted("folder.bin"), 3, "Converting " + Path("folder.bin") + " from base 2...\n",
-       "Unable to open file for reading\n"},
+      {"read error", "-2 " + quoted("folder.bin"), 3,
+       "Converting " + Path("folder.bin") + " from base 2...\n", "Unable to open file for reading\n"},
       {"output blocked", "-2 " + quoted("blocked.bin"), 4, "", "Unable to open file for writing\n"},
       {"output wins over input", "-2 " + quoted("blocked.none"), 4, "", "Unable to open file for writing\n"},
       {"disk full", "-16 " + quoted("full.hex"), 4, "Converting " + Path("full.hex") + " from base 16...\n",
@@ -93,21 +94,28 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
   EXPECT_EQ(Read("faulty.obj"), std::string("\x30\x00", 2));
 }
 
+// --help and --version answer on stdout; a wrong command line is refused before any file is touched.
 TEST_F(Lc2convTest, HelpVersionAndUsage) {
   auto run = Lc2conv("--help");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("usage: lc2conv", 0), 0u) << run.out;
+  EXPECT_EQ(run.out.rfind("Usage: lc2conv", 0), 0u) << run.out;
   run = Lc2conv("--version");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.rfind("lc2conv ", 0), 0u) << run.out;
-  for (const char* args : {"", "-2", "-8 x.bin", "-2 -16 x.bin", "-2 a.bin b.bin"}) {
+  EXPECT_EQ(run.out, "lc2conv " QUARVEL_VERSION "\n");
+  Write("x.bin", "0000000000000001\n");
+  const std::string file = "'" + Path("x.bin") + "'";
+  const std::vector<std::string> wrong = {
+      "", "-2", file, "-8 " + file, "-2 -16 " + file, "-2 " + file + " " + file, "--bogus -2 " + file};
+  for (const auto& args : wrong) {
     SCOPED_TRACE(args);
     run = Lc2conv(args);
-    EXPECT_NE(run.status, 0);
-    EXPECT_NE(run.status, 1);
+    EXPECT_EQ(run.status, 64);
     EXPECT_EQ(run.out, "");
-    EXPECT_NE(run.err, "");
+    EXPECT_EQ(run.err.rfind("lc2conv: ", 0), 0u) << run.err;
   }
+  EXPECT_FALSE(fs::exists(dir_ / "x.obj"));
+  run = Lc2conv(file + " -16");
+  EXPECT_EQ(run.status, 1);
 }
 
 }  // namespace

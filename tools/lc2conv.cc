@@ -1,90 +1,89 @@
-// lc2conv: the Convert command on the command line, for scripts, graders and editors.
+// lc2conv: the Convert commands of the editor, on the command line.
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "cli_common.h"
 #include "convert.h"
 
 namespace {
-
-constexpr int kExitUsage = 64;
-
-const char kUsage[] =
-    "usage: lc2conv [--gnu] (-2|-16) FILE\n"
+constexpr char kUsage[] =
+    "Usage: lc2conv [--gnu] (-2|-16) FILE\n"
     "Converts FILE, one 16-bit word a line in binary (-2) or hexadecimal (-16) digits, into the\n"
-    "object file FILE less its extension plus .obj, listing the messages as the editor's pane does.\n"
-    "  --gnu      list each error as FILE:LINE: error: TEXT and leave out progress lines\n"
+    "object file FILE less its extension plus .obj. Lists every message on standard output, one per\n"
+    "line, as the editor's message pane does.\n"
+    "\n"
+    "  -2, -16    the base of the digits\n"
+    "  --gnu      list errors as FILE:LINE: error: TEXT; leave the progress lines out\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
-    "Exit status: 0 converted, 1 errors reported, 3 FILE unreadable, 4 output unwritable.\n";
+    "\n"
+    "Exit status: 0 converted without errors, 1 errors were reported, 3 FILE cannot be read,\n"
+    "4 the output cannot be written, 64 the command line is wrong.\n";
 
-// Lists every message on standard output, one a line.
-class ConsoleTarget : public CTranslationTarget {
- public:
-  ConsoleTarget(std::string file, bool gnu) : m_file(std::move(file)), m_gnu(gnu) {}
-
- protected:
-  void ShowMessage(int line, const std::string& text) override {
-    std::string shown = text;
-    if (m_gnu) {
-      if (line == 0) return;
-      const std::string prefix = "Line " + std::to_string(line) + ": ";
-      shown = m_file + ":" + std::to_string(line) + ": error: " + text.substr(prefix.size());
+// Takes the base out of the command line, which leaves the options every translator shares.
+bool TakeBase(int argc, char** argv, int& base, std::vector<char*>& rest, std::string& error) {
+  base = 0;
+  rest.assign(argv, argv + argc);
+  for (auto it = rest.begin() + 1; it != rest.end();) {
+    const std::string_view argument = *it;
+    if (argument == "--") break;
+    if (argument != "-2" && argument != "-16") {
+      ++it;
+      continue;
     }
-    shown += '\n';
-    std::fwrite(shown.data(), 1, shown.size(), stdout);
+    if (base != 0) {
+      error = "only one base may be given";
+      return false;
+    }
+    base = argument == "-2" ? 2 : 16;
+    it = rest.erase(it);
   }
-
- private:
-  std::string m_file;
-  bool m_gnu;
-};
-
+  rest.push_back(nullptr);
+  return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool gnu = false;
   int base = 0;
-  const char* file = nullptr;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help") {
-      std::fputs(kUsage, stdout);
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("lc2conv %s\n", QUARVEL_VERSION);
-      return 0;
-    }
-    if (arg == "--gnu") {
-      gnu = true;
-    } else if ((arg == "-2" || arg == "-16") && base == 0) {
-      base = arg == "-2" ? 2 : 16;
-    } else if (!file && (arg.empty() || arg[0] != '-' || arg == "-")) {
-      file = argv[i];
-    } else {
-      std::fprintf(stderr, "lc2conv: unexpected argument '%s'\n%s", argv[i], kUsage);
-      return kExitUsage;
-    }
+  std::vector<char*> rest;
+  CliOptions options;
+  std::string error;
+  if (!TakeBase(argc, argv, base, rest, error) ||
+      !ParseCliOptions(static_cast<int>(rest.size()) - 1, rest.data(), options, error)) {
+    std::fprintf(stderr, "lc2conv: %s\n%s", error.c_str(), kUsage);
+    return kExitUsage;
   }
-  if (base == 0 || !file) {
-    std::fputs(kUsage, stderr);
+  if (options.help) {
+    std::fputs(kUsage, stdout);
+    return kExitWritten;
+  }
+  if (options.version) {
+    std::puts("lc2conv " QUARVEL_VERSION);
+    return kExitWritten;
+  }
+  if (base == 0) {
+    std::fprintf(stderr, "lc2conv: no base given\n%s", kUsage);
     return kExitUsage;
   }
 
-  ConsoleTarget target(file, gnu);
+  CConsoleTarget target(stdout, options.gnu, options.file);
   {
     ScopedTranslationTarget scope(target);
-    RunConversion(file, base, target);
+    RunConversion(options.file, base, target);
   }
   std::fflush(stdout);
-  if (target.m_nErrors == -2) {
-    std::fputs("Unable to open file for writing\n", stderr);
-    return 4;
+  switch (target.m_nErrors) {
+    case 0:
+      return kExitWritten;
+    case -1:
+      std::fputs("Unable to open file for reading\n", stderr);
+      return kExitUnreadable;
+    case -2:
+      std::fputs("Unable to open file for writing\n", stderr);
+      return kExitUnwritable;
+    default:
+      return kExitErrors;
   }
-  if (target.m_nErrors == -1) {
-    std::fputs("Unable to open file for reading\n", stderr);
-    return 3;
-  }
-  return target.m_nErrors > 0 ? 1 : 0;
 }

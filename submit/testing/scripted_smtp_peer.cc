@@ -121,7 +121,8 @@ void ScriptedSmtpPeer::Serve() {
       unit = pending.substr(0, end);
       pending.erase(0, end);
     }
-    if (step == kClose) {
+    if (step.ends_with(kClose)) {
+      SendReply(client, step.substr(0, step.size() - std::strlen(kClose)));
       open = false;
       break;
     }

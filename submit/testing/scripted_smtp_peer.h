@@ -10,7 +10,8 @@
 /// DATA, the message data through its end marker.
 class ScriptedSmtpPeer {
  public:
-  /// A turn that reads the client's next unit and then closes the connection without replying.
+  /// A turn that reads the client's next unit and then closes the connection without replying;
+  /// at the end of a reply, the peer closes the connection once it has sent the reply.
   static constexpr const char* kClose = "<close>";
   /// A turn that stops reading and replying and keeps the connection open until the client goes.
   static constexpr const char* kSilence = "<silence>";

@@ -1,0 +1,12 @@
+.orig x31FE
+A .BLKW 0
+B ADD R1,R1,R1
+BR C
+C .FILL A
+D .STRINGZ "a\"b\0c"
+.FILL x10000
+.BLKW 5
+7
+LD R1, UNDEF
+A HALT
+.END trailing junk

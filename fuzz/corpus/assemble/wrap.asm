@@ -1,0 +1,4 @@
+.ORIG xFFFE
+.BLKW 3
+TRAP x25
+.END

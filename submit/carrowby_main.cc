@@ -1,0 +1,47 @@
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "deployment_settings.h"
+#include "dialogs.h"
+#include "submit_dialog.h"
+#include "submit_worker.h"
+
+namespace {
+
+void PrintHelp() {
+  std::printf(
+      "Usage: carrowby\n"
+      "Mails an LC-2 source file to the course submission mailbox.\n"
+      "Press F1 in the dialog to name the mail server.\n"
+      "Deployment settings: %s\n",
+      InstalledSettingsPath().c_str());
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // Answered before QApplication exists, which needs a display.
+  for (int i = 1; i < argc; ++i) {
+    if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+      PrintHelp();
+      return 0;
+    }
+    if (!std::strcmp(argv[i], "--version")) {
+      std::printf("carrowby %s\n", CARROWBY_VERSION);
+      return 0;
+    }
+  }
+  QApplication app(argc, argv);
+  DeploymentSettings deployment = DefaultDeploymentSettings();
+  std::string error;
+  if (!LoadDeploymentSettings(InstalledSettingsPath(), deployment, &error)) {
+    platform::CurrentDialogs().MessageBox(nullptr, QString::fromStdString(error), "Carrowby",
+                                          platform::Buttons::Ok, platform::Icon::Error);
+    return 1;
+  }
+  CSubmitDialog dialog(deployment, SubmitWorker);
+  dialog.exec();
+  return 0;
+}
