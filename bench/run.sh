@@ -13,10 +13,10 @@ if command -v taskset >/dev/null; then pin=(taskset -c 0); fi
 runs=${BENCH_RUNS:-5}
 
 printf '%-9s %10s %9s %9s %8s %13s %9s %6s\n' source statements MiB wall_ms MiB/s statements/s peak_MiB status
-for spec in "program 16384" "program 32768" "program 65536" \
+for bench_case in "program 16384" "program 32768" "program 65536" \
             "comments 25000" "comments 50000" "comments 100000" \
             "errors 25000" "errors 50000" "errors 100000"; do
-  read -r mode count <<<"$spec"
+  read -r mode count <<<"$bench_case"
   source=$work/$mode-$count.asm
   python3 "$here/gen_source.py" "$mode" "$count" >"$source"
   bytes=$(stat -c %s "$source")
