@@ -138,6 +138,11 @@ class PrintTextTest : public QObject {
     QCOMPARE(numbered.front(), "line1");
     QCOMPARE(numbered.back(), "line150");
     QCOMPARE(PdfTitle(pdf), "prog.asm");
+
+    // The editor's font keeps its size in points on paper, not its size in screen pixels.
+    const qreal points = QFontInfo(m_font).pointSizeF();
+    const qreal height = words.front().box.height();
+    QVERIFY2(height > points * 0.8 && height < points * 2, qPrintable(QString("%1 pt high").arg(height)));
   }
 
   // Guards a page range that prints from the start of the text instead of the requested page.
