@@ -33,7 +33,8 @@ std::vector<PdfWord> ReadPdfWords(const QString& path) {
 }
 
 QSizeF PdfPageSize(const QString& path) {
-  static const QRegularExpression kSize("^Page size:\\s*([\\d.]+) x ([\\d.]+) pts", QRegularExpression::MultilineOption);
+  static const QRegularExpression kSize("^Page size:\\s*([\\d.]+) x ([\\d.]+) pts",
+                                        QRegularExpression::MultilineOption);
   const QRegularExpressionMatch match = kSize.match(Run("pdfinfo", {path}));
   return QSizeF(match.captured(1).toDouble(), match.captured(2).toDouble());
 }
@@ -46,7 +47,8 @@ QString PdfTitle(const QString& path) {
 QStringList MarginViolations(const std::vector<PdfWord>& words, const QRectF& printable, qreal margin) {
   // Device pixels and the PDF's own rounding may move a box by a hundredth of a point.
   constexpr qreal kSlack = 0.05;
-  const QRectF allowed = printable.adjusted(margin - kSlack, margin - kSlack, kSlack - margin, kSlack - margin);
+  const QRectF allowed =
+      printable.adjusted(margin - kSlack, margin - kSlack, kSlack - margin, kSlack - margin);
   QStringList violations;
   for (const PdfWord& word : words) {
     if (!allowed.contains(word.box)) {

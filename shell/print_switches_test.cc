@@ -14,20 +14,29 @@ class PrintSwitchesTest : public QObject {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("printer");
-    QTest::newRow("/p") << QStringList({"/p", "prog.asm"}) << int{CCommandLineInfo::FilePrint} << "prog.asm" << "";
-    QTest::newRow("/P") << QStringList({"/P", "prog.asm"}) << int{CCommandLineInfo::FilePrint} << "prog.asm" << "";
+    QTest::newRow("/p") << QStringList({"/p", "prog.asm"}) << int{CCommandLineInfo::FilePrint} << "prog.asm"
+                        << "";
+    QTest::newRow("/P") << QStringList({"/P", "prog.asm"}) << int{CCommandLineInfo::FilePrint} << "prog.asm"
+                        << "";
     QTest::newRow("--print") << QStringList({"--print", "prog.asm"}) << int{CCommandLineInfo::FilePrint}
-                             << "prog.asm" << "";
+                             << "prog.asm"
+                             << "";
     QTest::newRow("/pt") << QStringList({"/pt", "prog.asm", "Laser", "drv", "lpt1"})
-                         << int{CCommandLineInfo::FilePrintTo} << "prog.asm" << "Laser";
+                         << int{CCommandLineInfo::FilePrintTo} << "prog.asm"
+                         << "Laser";
     QTest::newRow("--print-to") << QStringList({"--print-to", "Laser", "prog.asm"})
-                                << int{CCommandLineInfo::FilePrintTo} << "prog.asm" << "Laser";
-    QTest::newRow("/p alone") << QStringList({"/p"}) << int{CCommandLineInfo::Error} << "" << "";
+                                << int{CCommandLineInfo::FilePrintTo} << "prog.asm"
+                                << "Laser";
+    QTest::newRow("/p alone") << QStringList({"/p"}) << int{CCommandLineInfo::Error} << ""
+                              << "";
     QTest::newRow("/pt short") << QStringList({"/pt", "prog.asm", "Laser"}) << int{CCommandLineInfo::Error}
-                               << "prog.asm" << "Laser";
-    QTest::newRow("--print two files") << QStringList({"--print", "a.asm", "b.asm"})
-                                       << int{CCommandLineInfo::Error} << "a.asm" << "";
-    QTest::newRow("a file to open") << QStringList({"prog.asm"}) << int{CCommandLineInfo::FileOpen} << "prog.asm"
+                               << "prog.asm"
+                               << "Laser";
+    QTest::newRow("--print two files")
+        << QStringList({"--print", "a.asm", "b.asm"}) << int{CCommandLineInfo::Error} << "a.asm"
+        << "";
+    QTest::newRow("a file to open") << QStringList({"prog.asm"}) << int{CCommandLineInfo::FileOpen}
+                                    << "prog.asm"
                                     << "";
   }
   // Guards the printer and file operands of the two forms being swapped, and "/p" taken for a file.

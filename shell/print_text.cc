@@ -134,8 +134,8 @@ PrintOutcome PrintText(QPrinter& printer, const QString& text, const QFont& font
   const QFont printerFont = PrinterFont(font, printer);
   painter.setFont(printerFont);
   const QFontMetricsF metrics(printerFont, &printer);
-  const QRect area = PrintMarginRect(printer.logicalDpiX(), printer.logicalDpiY(), printer.width(),
-                                     printer.height());
+  const QRect area =
+      PrintMarginRect(printer.logicalDpiX(), printer.logicalDpiY(), printer.width(), printer.height());
   const qreal lineHeight = std::max<qreal>(metrics.lineSpacing(), 1);
   const int linesPerPage = static_cast<int>(area.height() / lineHeight);
   const std::vector<QStringList> pages = SplitPages(WrapLines(text, metrics, area.width()), linesPerPage);

@@ -61,11 +61,15 @@ class PrintTextTest : public QObject {
   void expandTabs_data() {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("leading") << "\tADD" << "        ADD";
-    QTest::newRow("after text") << "abc\td" << "abc     d";
-    QTest::newRow("at a stop") << "12345678\tx" << "12345678        x";
+    QTest::newRow("leading") << "\tADD"
+                             << "        ADD";
+    QTest::newRow("after text") << "abc\td"
+                                << "abc     d";
+    QTest::newRow("at a stop") << "12345678\tx"
+                               << "12345678        x";
     QTest::newRow("two") << "a\t\tb" << QString("a") + QString(15, ' ') + "b";
-    QTest::newRow("none") << "LD R1, X" << "LD R1, X";
+    QTest::newRow("none") << "LD R1, X"
+                          << "LD R1, X";
   }
   // Guards tabs that jump a fixed 8 blanks instead of reaching the next 8-column stop.
   void expandTabs() {

@@ -70,7 +70,7 @@ struct QuarvelFixture {
   /// Presses `key` at once, while the commands' state may be out of date.
   void PressWithoutIdle(QWidget* view, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const {
     frame().SetActiveView(view);
-    QTest::keyClick(view == &pane() ? static_cast<QWidget*>(pane().m_wndList) : view, static_cast<Qt::Key>(key),
-                    modifiers);
+    QTest::keyClick(view == &pane() ? static_cast<QWidget*>(pane().m_wndList) : view,
+                    static_cast<Qt::Key>(key), modifiers);
   }
 };

@@ -1,8 +1,8 @@
 #include <QAction>
 #include <QDir>
-#include <QToolBar>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QToolBar>
 #include <QtTest>
 
 #include "command_ids.h"
@@ -51,8 +51,9 @@ class TranslateCommandsTest : public QObject {
     const QString source = Write(folder + "/prog.asm", ".ORIG x31FF\r\nADD R1, R1, #1\r\nHALT\r\n.END\r\n");
     QVERIFY(q.doc().OpenDocumentFile(source));
     q.Press(&q.editor(), Qt::Key_F7);
-    QCOMPARE(q.Messages(), QStringList({"Assembling " + source + "...", "Starting Pass 1...", "Pass 1 - 0 error(s)",
-                                        "Starting Pass 2...", kSpill, "Pass 2 - 0 error(s)"}));
+    QCOMPARE(q.Messages(),
+             QStringList({"Assembling " + source + "...", "Starting Pass 1...", "Pass 1 - 0 error(s)",
+                          "Starting Pass 2...", kSpill, "Pass 2 - 0 error(s)"}));
     for (const char* extension : {".obj", ".bin", ".hex", ".lst", ".sym"}) {
       QVERIFY2(Exists(folder + "/prog" + extension), extension);
     }
@@ -105,7 +106,8 @@ class TranslateCommandsTest : public QObject {
       secondRefused = !q.app->Router().Update(ID_TRANSLATE_BASE2).enabled &&
                       !q.app->Router().Update(ID_FILE_PRINT).enabled;
       entriesDuringPause = q.pane().MessageCount();
-      waitCursor = QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      waitCursor =
+          QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
       targetSet = CurrentTranslationTarget() == &q.doc();
     });
     QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
@@ -125,10 +127,10 @@ class TranslateCommandsTest : public QObject {
     const QString source = Write(folder + "/bad.asm", ".ORIG x3000\nADD R8, R1, #16\nHALT\n.END\n");
     QVERIFY(q.doc().OpenDocumentFile(source));
     q.Press(&q.pane(), Qt::Key_F7);
-    QCOMPARE(q.Messages(), QStringList({"Assembling " + source + "...", "Starting Pass 1...",
-                                        "Line 2: Register 8 does not exist",
-                                        "Line 2: 16 can not be represented as a signed number in 5 bits",
-                                        "Pass 1 - 2 error(s)"}));
+    QCOMPARE(q.Messages(),
+             QStringList(
+                 {"Assembling " + source + "...", "Starting Pass 1...", "Line 2: Register 8 does not exist",
+                  "Line 2: 16 can not be represented as a signed number in 5 bits", "Pass 1 - 2 error(s)"}));
     QCOMPARE(q.doc().m_nErrors, 2);
     QVERIFY(!Exists(folder + "/bad.obj"));
     QVERIFY(!Exists(folder + "/bad.lst"));
@@ -239,18 +241,18 @@ class TranslateCommandsTest : public QObject {
     QTest::addColumn<bool>("inputGone");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("box");
-    QTest::newRow("assemble, input gone") << int{ID_TRANSLATE_ASSEMBLE} << true
-                                          << QStringList({"Assembling %1...", "Starting Pass 1..."})
-                                          << "Unexpected error reading input file";
+    QTest::newRow("assemble, input gone")
+        << int{ID_TRANSLATE_ASSEMBLE} << true << QStringList({"Assembling %1...", "Starting Pass 1..."})
+        << "Unexpected error reading input file";
     QTest::newRow("assemble, output blocked")
         << int{ID_TRANSLATE_ASSEMBLE} << false
         << QStringList({"Assembling %1...", "Starting Pass 1...", "Pass 1 - 0 error(s)", "Starting Pass 2...",
                         "Pass 2 - 0 error(s)"})
         << "Unexpected error writing output file";
-    QTest::newRow("convert, input gone") << int{ID_TRANSLATE_BASE16} << true << QStringList()
-                                         << "Unable to open file for reading";
-    QTest::newRow("convert, output blocked") << int{ID_TRANSLATE_BASE16} << false << QStringList()
-                                             << "Unable to open file for writing";
+    QTest::newRow("convert, input gone")
+        << int{ID_TRANSLATE_BASE16} << true << QStringList() << "Unable to open file for reading";
+    QTest::newRow("convert, output blocked")
+        << int{ID_TRANSLATE_BASE16} << false << QStringList() << "Unable to open file for writing";
   }
   // Guards a file that cannot be read or written passing for a clean run.
   void failureBoxes() {
