@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -154,6 +155,9 @@ class TranslateCommandsTest : public QObject {
                              << int{Qt::Key_F6} << "prog.obj" << 16;
     QTest::newRow("no period") << "prog" << QByteArray("3000\n1261\nF025\n") << int{ID_TRANSLATE_BASE16}
                                << int{Qt::Key_F6} << "prog.obj" << 16;
+    QTest::newRow("period in a folder")
+        << "my.dir/prog" << QByteArray("3000\n1261\nF025\n") << int{ID_TRANSLATE_BASE16} << int{Qt::Key_F6}
+        << "my.dir/prog.obj" << 16;
   }
   // Guards the object file named wrongly (a path without a period cut short) or written wrongly.
   void convert() {
@@ -164,6 +168,7 @@ class TranslateCommandsTest : public QObject {
     QFETCH(int, base);
     QuarvelFixture q;
     const QString folder = Folder();
+    QDir(folder).mkpath(QFileInfo(folder + "/" + name).path());
     const QString source = Write(folder + "/" + name, digits);
     QVERIFY(q.doc().OpenDocumentFile(source));
     q.Press(&q.editor(), key);
