@@ -31,26 +31,26 @@ class PrintStatusBox : public QDialog {
     layout->addWidget(new QLabel("Printing", this));
     layout->addWidget(new QLabel(title, this));
     if (!printerName.isEmpty()) layout->addWidget(new QLabel("on the " + printerName, this));
-    m_page = new QLabel(this);
-    layout->addWidget(m_page);
+    m_pPage = new QLabel(this);
+    layout->addWidget(m_pPage);
     auto* cancel = new QPushButton("Cancel", this);
     layout->addWidget(cancel, 0, Qt::AlignHCenter);
     connect(cancel, &QPushButton::clicked, this, [this] { m_bCancelled = true; });
   }
 
   void ShowPage(int page) {
-    m_page->setText(QString("Page %1").arg(page));
+    m_pPage->setText(QString("Page %1").arg(page));
     QApplication::processEvents();
   }
 
-  bool cancelled() const { return m_bCancelled; }
+  bool IsCancelled() const { return m_bCancelled; }
 
  protected:
   // Closing the box asks for the same as its Cancel button.
   void reject() override { m_bCancelled = true; }
 
  private:
-  QLabel* m_page = nullptr;
+  QLabel* m_pPage = nullptr;
   bool m_bCancelled = false;
 };
 
@@ -152,7 +152,7 @@ PrintOutcome PrintText(QPrinter& printer, const QString& text, const QFont& font
   bool anyPage = false;
   for (int page = first; page <= last; ++page) {
     status.ShowPage(page);
-    if (status.cancelled()) {
+    if (status.IsCancelled()) {
       printer.abort();
       painter.end();
       return PrintOutcome::Cancelled;
