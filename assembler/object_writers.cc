@@ -9,7 +9,7 @@ unsigned WordAt(const unsigned char* bytes, int index) {
 
 bool CAsmStatement::WriteBinLines(std::FILE* file) {
   Encode();
-  std::string line;
+  std::string& line = LineBuffer();
   for (int i = 0, count = WordCount(); i < count; ++i) {
     line.clear();
     AppendBits(line, WordAt(words.get(), i));
@@ -21,7 +21,7 @@ bool CAsmStatement::WriteBinLines(std::FILE* file) {
 
 bool CAsmStatement::WriteHexLines(std::FILE* file) {
   Encode();
-  std::string line;
+  std::string& line = LineBuffer();
   for (int i = 0, count = WordCount(); i < count; ++i) {
     line.clear();
     AppendHex(line, WordAt(words.get(), i), 4);

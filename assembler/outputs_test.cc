@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
+#include <sstream>
+
 #include "test_support.h"
 
 namespace {
@@ -233,11 +236,73 @@ TEST(WriteOutputs, FailedWriteStopsAtOnce) {
   std::filesystem::create_symlink("/dev/full", base + ".bin");
   CAssembler assembler;
   assembler.AddStatement(static_cast<int>(K::ORIG), 0x3000, 0, 0, 0, nullptr, 1);
-  for (int i = 0; i < 5000; ++i) assembler.AddStatement(static_cast<int>(K::RET), 0, 0, 0, 0, nullptr, i + 2);
+  for (int i = 0; i < 20000; ++i)
+    assembler.AddStatement(static_cast<int>(K::RET), 0, 0, 0, 0, nullptr, i + 2);
   EXPECT_FALSE(assembler.WriteOutputs(base));
   // Each RET line of the listing has 61 bytes; a run that went on would hold them all.
-  EXPECT_LT(ReadFile(base + ".obj").size(), 2u * 5001 / 2);
-  EXPECT_LT(ReadFile(base + ".lst").size(), 61u * 5001 / 2);
+  EXPECT_LT(ReadFile(base + ".obj").size(), 2u * 20001 / 2);
+  EXPECT_LT(ReadFile(base + ".lst").size(), 61u * 20001 / 2);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Whatever the program, the object, binary, hexadecimal and listing files must carry the same words
+// in the same order, the origin first, also where a program runs past xFFFF.
+TEST(WriteOutputs, FilesAgreeOnEveryWord) {
+  const K kinds[] = {K::ADD, K::AND, K::BR, K::JMP, K::JMPR, K::LD,   K::LDI,  K::LDR,  K::LEA,    K::NOT,
+                     K::RET, K::RTI, K::ST, K::STI, K::STR,  K::TRAP, K::FILL, K::BLKW, K::STRINGZ};
+  const char* const labels[] = {"A", "B", "LOOP", "loop", "DATA", "X_1"};
+  std::mt19937 random(20261218);
+  auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  for (int program = 0; program < 150; ++program) {
+    SCOPED_TRACE(program);
+    CAssembler assembler;
+    // Half the programs start near the top of memory, so that many run past xFFFF.
+    const int origin = pick(0, 1) ? pick(0, 0xFFFF) : 0xFFFF - pick(0, 200);
+    assembler.AddStatement(static_cast<int>(K::ORIG), origin, 0, 0, 0, nullptr, 1);
+    for (int line = 2, count = pick(0, 30); line < count + 2; ++line) {
+      if (pick(0, 3) == 0) assembler.AddLabel(labels[pick(0, 5)], line, -1);
+      const K kind = kinds[pick(0, 18)];
+      const std::string text = kind == K::STRINGZ
+                                   ? std::string(static_cast<size_t>(pick(0, 6)), 'a' + pick(0, 25))
+                               : pick(0, 1) ? labels[pick(0, 5)]
+                                            : "";
+      const bool takesText = kind == K::BR || kind == K::JMP || kind == K::LD || kind == K::LDI ||
+                             kind == K::LEA || kind == K::ST || kind == K::STI || kind == K::FILL ||
+                             kind == K::STRINGZ;
+      assembler.AddStatement(static_cast<int>(kind), pick(0, kind == K::BLKW ? 40 : 7), pick(0, 7),
+                             pick(-16, 15), pick(0, 1), takesText ? text.c_str() : nullptr, line);
+    }
+    assembler.SecondPass();
+    TempDir dir;
+    const std::string base = dir / "prog";
+    ASSERT_TRUE(assembler.WriteOutputs(base));
+
+    const std::string object = ReadFile(base + ".obj");
+    const std::vector<std::string> bin = Lines(ReadFile(base + ".bin"));
+    const std::vector<std::string> hex = Lines(ReadFile(base + ".hex"));
+    const std::vector<std::string> listing = Lines(ReadFile(base + ".lst"));
+    ASSERT_EQ(object.size() % 2, 0u);
+    const size_t words = object.size() / 2;
+    ASSERT_EQ(bin.size(), words);
+    ASSERT_EQ(hex.size(), words);
+    ASSERT_EQ(listing.size(), words);
+    for (size_t k = 0; k < words; ++k) {
+      const unsigned word =
+          static_cast<unsigned char>(object[2 * k]) << 8 | static_cast<unsigned char>(object[2 * k + 1]);
+      char expected[8];
+      std::snprintf(expected, sizeof expected, "%04X\r", word);
+      EXPECT_EQ(hex[k], expected);
+      EXPECT_EQ(listing[k].substr(7, 4), hex[k].substr(0, 4));
+      EXPECT_EQ(listing[k].substr(13, 16), bin[k].substr(0, 16));
+      EXPECT_EQ(std::stoul(bin[k].substr(0, 16), nullptr, 2), word);
+    }
+  }
 }
 
 // Names are held in 256 bytes: one that would pass 255 characters fails before any file is touched.

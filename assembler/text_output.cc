@@ -1,7 +1,21 @@
 #include "text_output.h"
 
+namespace {
+// The eight binary digits of every byte, built once: the listing and .bin file spell every word.
+struct ByteDigits {
+  char digits[256][8];
+  ByteDigits() {
+    for (int byte = 0; byte < 256; ++byte) {
+      for (int bit = 0; bit < 8; ++bit) digits[byte][bit] = (byte >> (7 - bit)) & 1 ? '1' : '0';
+    }
+  }
+};
+const ByteDigits kByteDigits;
+}  // namespace
+
 void AppendBits(std::string& line, unsigned word) {
-  for (int bit = 15; bit >= 0; --bit) line += (word >> bit) & 1 ? '1' : '0';
+  line.append(kByteDigits.digits[(word >> 8) & 0xFF], 8);
+  line.append(kByteDigits.digits[word & 0xFF], 8);
 }
 
 void AppendHex(std::string& line, unsigned value, int digits) {

@@ -1,4 +1,5 @@
 #include <array>
+#include <memory>
 
 #include "assembler.h"
 
@@ -8,6 +9,7 @@ enum Output { kObj, kBin, kHex, kSym, kLst, kOutputCount };
 constexpr std::array<const char*, kOutputCount> kExtensions = {".obj", ".bin", ".hex", ".sym", ".lst"};
 // Names are built in buffers of 256 bytes, one for the terminator.
 constexpr size_t kMaxNameLength = 255;
+constexpr size_t kBufferSize = 1 << 16;
 
 // Closes in the fixed order .lst, .sym, .obj, .bin, .hex; false when any had an error or fails to close.
 bool CloseAll(std::array<std::FILE*, kOutputCount>& files) {
@@ -38,9 +40,14 @@ bool CAssembler::WriteOutputs(const std::string& basePath) {
     if (basePath.size() + std::char_traits<char>::length(extension) > kMaxNameLength) return false;
   }
   // Every output is opened before any is checked, so one that cannot be opened leaves the others empty.
+  // Large buffers, since the text outputs are many short lines; they outlive the files.
+  std::array<std::unique_ptr<char[]>, kOutputCount> buffers;
   std::array<std::FILE*, kOutputCount> files{};
   for (int output = 0; output < kOutputCount; ++output) {
     files[output] = std::fopen((basePath + kExtensions[output]).c_str(), "wb");
+    if (!files[output]) continue;
+    buffers[output] = std::make_unique<char[]>(kBufferSize);
+    std::setvbuf(files[output], buffers[output].get(), _IOFBF, kBufferSize);
   }
   bool complete = true;
   for (std::FILE* file : files) complete = complete && file != nullptr;

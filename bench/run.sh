@@ -13,10 +13,10 @@ if command -v taskset >/dev/null; then pin=(taskset -c 0); fi
 runs=${BENCH_RUNS:-5}
 
 printf '%-9s %10s %9s %9s %8s %13s %9s %6s\n' source statements MiB wall_ms MiB/s statements/s peak_MiB status
-for spec in "program 16384" "program 32768" "program 65536" \
+for bench_case in "program 16384" "program 32768" "program 65536" \
             "comments 25000" "comments 50000" "comments 100000" \
             "errors 25000" "errors 50000" "errors 100000"; do
-  read -r mode count <<<"$spec"
+  read -r mode count <<<"$bench_case"
   source=$work/$mode-$count.asm
   python3 "$here/gen_source.py" "$mode" "$count" >"$source"
   bytes=$(stat -c %s "$source")
@@ -45,3 +45,6 @@ for count in 25000 50000 100000; do
   for _ in $(seq "$runs"); do "${pin[@]}" "$build/bin/bench_write_phase" "$count" "$work"; done |
     sort -n -k3 | head -n 1 | awk '{ printf "%10d %9.1f %9.1f\n", $1, $2, $3 }'
 done
+
+# The editor on the offscreen platform, when the GUI was built: see bench/README.md.
+if [ -x "$build/bin/editor_bench" ]; then echo; QT_QPA_PLATFORM=offscreen "$build/bin/editor_bench"; fi

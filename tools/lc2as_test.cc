@@ -118,6 +118,26 @@ TEST(Lc2as, OutputNames) {
   }
 }
 
+// The .bin and .hex files must stay the converter's input format: converting either gives back
+// the object file that lc2as wrote.
+TEST(Lc2as, ConverterRebuildsTheObjectFile) {
+  TempDir dir;
+  WriteFile(dir / "prog.asm",
+            ".ORIG x3000\nLEA R0, MSG\nPUTS\nLOOP ADD R1, R1, #-1\nBRp LOOP\nHALT\n"
+            "MSG .STRINGZ \"Hi\\n\\0\xff" "\"\n.BLKW 3 xFFFF\n.FILL LOOP\n.END\n");
+  ASSERT_EQ(RunLc2as(dir, "prog.asm").status, 0);
+  const std::string object = ReadFile(dir / "prog.obj");
+  for (const auto& [extension, base] : {std::pair{".bin", "-2"}, std::pair{".hex", "-16"}}) {
+    SCOPED_TRACE(extension);
+    const std::string copy = std::string("copy") + extension;
+    std::filesystem::copy_file(dir / ("prog" + std::string(extension)), dir / copy);
+    const std::string command =
+        "cd '" + dir.path().string() + "' && '" LC2CONV_PATH "' " + base + " " + copy + " >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(ReadFile(dir / "copy.obj"), object);
+  }
+}
+
 // --help and --version answer on stdout and succeed without touching a file.
 TEST(Lc2as, HelpAndVersion) {
   TempDir dir;
