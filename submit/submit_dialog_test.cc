@@ -399,16 +399,20 @@ class SubmitDialogTest : public QObject {
     QVERIFY(m_dialogs->boxes.empty());
   }
 
-  // Guards Find File: its request, the chosen path into the box, and Cancel changing nothing.
+  // Guards Find File: its request, the chosen path into the box, and Cancel or a path longer than
+  // the box holds changing nothing.
   void findsTheFile() {
     Form().FileNameBox()->setText("p3.asm");
-    m_dialogs->fileAnswers = {QString("/home/jdoe/work/p4.asm"), std::nullopt};
+    m_dialogs->fileAnswers = {QString("/home/jdoe/work/p4.asm"), std::nullopt,
+                              "/home/jdoe/" + QString(1006, 'd') + "/p5.asm"};
+    QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
+    QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/work/p4.asm"));
     QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
     QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/work/p4.asm"));
     QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
     QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/work/p4.asm"));
 
-    QCOMPARE(m_dialogs->openRequests.size(), size_t(2));
+    QCOMPARE(m_dialogs->openRequests.size(), size_t(3));
     const platform::FileDialogRequest& request = m_dialogs->openRequests[0];
     QCOMPARE(request.title, QString("Find Source Code"));
     QCOMPARE(request.filters.size(), size_t(2));
