@@ -472,6 +472,21 @@ class SubmitDialogTest : public QObject {
     QCOMPARE(Form().MailServerName(), std::string("smtp.course.test"));
   }
 
+  // Guards the server-name dialog's tab order: OK leads, so it has the focus when the dialog opens.
+  void serverNameDialogOpensOnOk() {
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    QTest::keyClick(&Form(), Qt::Key_F1);
+    CServerNameDialog* server = Form().ServerNameDialog();
+    QVERIFY(server);
+    server->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), server);
+    QCOMPARE(QApplication::focusWidget(), server->OkButton());
+    QTest::keyClick(server->OkButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), server->NameBox());
+    QTest::keyClick(server->NameBox(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), server->OkButton());
+  }
+
   // Guards F1 while a worker runs: both dialogs take input through the window system, the main one
   // application-modal as the program runs it, and the worker reads the new name.
   void changesTheServerNameWhileAWorkerRuns() {
