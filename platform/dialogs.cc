@@ -45,6 +45,8 @@ void Prepare(QFileDialog& dialog, const FileDialogRequest& request) {
   if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
   const QStringList filters = ToQtFilters(request.filters);
   dialog.setNameFilters(filters);
+  // The patterns appended for Qt stay out of sight: the user reads each filter's text as given.
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.initialName.isEmpty()) dialog.selectFile(request.initialName);

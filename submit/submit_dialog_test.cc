@@ -1,12 +1,14 @@
 #include "submit_dialog.h"
 
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -423,6 +425,25 @@ class SubmitDialogTest : public QObject {
     QCOMPARE(request.defaultSuffix, QString("obj"));
     QVERIFY(request.fileMustExist);
     QCOMPARE(m_dialogs->openRequests[1].initialName, QString("/home/jdoe/work/p4.asm"));
+  }
+
+  // Guards what the student reads in the real file dialog of Find File: its title and filter texts.
+  void showsFindFileTextsAsGiven() {
+    m_dialogs.reset();
+    QString title;
+    QStringList filters;
+    QTimer::singleShot(0, &Form(), [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      title = dialog->windowTitle();
+      if (const auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo")) {
+        for (int i = 0; i < combo->count(); ++i) filters << combo->itemText(i);
+      }
+      dialog->reject();
+    });
+    QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
+    QCOMPARE(title, QString("Find Source Code"));
+    QCOMPARE(filters, (QStringList{"Source Code (*.bin, *.hex, *.asm, *.c)", "All Files (*.*)"}));
   }
 
   // Guards the focus leaving Find File, so that Enter after the choice submits instead of searching again.
