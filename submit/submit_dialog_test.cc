@@ -2,10 +2,12 @@
 
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -427,7 +429,8 @@ class SubmitDialogTest : public QObject {
     QCOMPARE(m_dialogs->openRequests[1].initialName, QString("/home/jdoe/work/p4.asm"));
   }
 
-  // Guards what the student reads in the real file dialog of Find File: its title and filter texts.
+  // Guards what the student reads in the real file dialog of Find File, its title and filter texts,
+  // and that it leaves no settings behind, as Qt's file dialog would by itself.
   void showsFindFileTextsAsGiven() {
     m_dialogs.reset();
     QString title;
@@ -444,6 +447,8 @@ class SubmitDialogTest : public QObject {
     QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
     QCOMPARE(title, QString("Find Source Code"));
     QCOMPARE(filters, (QStringList{"Source Code (*.bin, *.hex, *.asm, *.c)", "All Files (*.*)"}));
+    const QSettings qtSettings(QSettings::UserScope, "QtProject");
+    QVERIFY2(!QFileInfo::exists(qtSettings.fileName()), qPrintable(qtSettings.fileName()));
   }
 
   // Guards the focus leaving Find File, so that Enter after the choice submits instead of searching again.
