@@ -433,6 +433,8 @@ class SubmitDialogTest : public QObject {
   // and that it leaves no settings behind, as Qt's file dialog would by itself.
   void showsFindFileTextsAsGiven() {
     m_dialogs.reset();
+    // A desktop's own file dialog would have no widgets to read and no way to close it from here.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QString title;
     QStringList filters;
     QTimer::singleShot(0, &Form(), [&] {
