@@ -65,11 +65,16 @@ bool Document::NewDocument() {
 
 bool Document::OpenDocumentFile(const QString& path) {
   if (!SaveModified()) return false;
+  // The user may have kept changes unsaved; the flag must tell only whether the step began loading.
+  const bool wasModified = IsModified();
+  SetModifiedFlag(false);
   if (!OnOpenDocument(path)) {
     // A step that failed after it marked the document modified has already replaced its contents.
     if (IsModified()) {
       SetModifiedFlag(false);
       OnNewDocument();
+    } else {
+      SetModifiedFlag(wasModified);
     }
     return false;
   }

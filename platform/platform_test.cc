@@ -150,6 +150,22 @@ class PlatformTest : public QObject {
     QCOMPARE(document.GetTitle(), QString("new.asm"));
   }
 
+  // A modified document whose changes the user chose not to save survives an open that fails
+  // before loading: still modified, nothing replaced.
+  void openFailureKeepsUnsavedChanges() {
+    platform::ScriptedDialogs dialogs;
+    FakeDocument document;
+    document.SetPathName("/somewhere/old.asm");
+    document.SetModifiedFlag(true);
+    document.openSucceeds = false;
+    dialogs.boxAnswers = {platform::Answer::No};
+    QVERIFY(!document.OpenDocumentFile("/somewhere/new.asm"));
+    QCOMPARE(dialogs.boxes.size(), size_t(1));
+    QCOMPARE(document.newSteps, 0);
+    QCOMPARE(document.GetTitle(), QString("old.asm"));
+    QVERIFY(document.IsModified());
+  }
+
   // Save writes to the path only when its file exists and may be written; otherwise it asks.
   void fileSaveAsksWithoutWritableFile() {
     QTemporaryDir dir;
