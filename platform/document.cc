@@ -16,7 +16,8 @@ Document::Document(QString appTitle) : m_strAppTitle(std::move(appTitle)), m_str
 }
 
 void Document::SetPathName(const QString& path) {
-  m_strPathName = path;
+  // The full path: the translations name it in their messages, and it must outlive a change of folder.
+  m_strPathName = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
   SetTitle(QFileInfo(path).fileName());
 }
 

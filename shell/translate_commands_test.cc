@@ -72,6 +72,22 @@ class TranslateCommandsTest : public QObject {
     QTest::newRow("menu, pane active") << false << true;
     QTest::newRow("tool bar, pane active") << true << true;
   }
+  // Guards a file named relative to the working folder, as on the command line, being reported
+  // by that relative name instead of its full path.
+  void relativeNameReportsTheFullPath() {
+    QuarvelFixture q;
+    const QString folder = Folder();
+    const QString source = Write(folder + "/prog.asm", ".ORIG x3000\nHALT\n.END\n");
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder));
+    const bool opened = q.doc().OpenDocumentFile("prog.asm");
+    QDir::setCurrent(before);
+    QVERIFY(opened);
+    QCOMPARE(q.doc().GetPathName(), QFileInfo(source).absoluteFilePath());
+    QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
+    QCOMPARE(q.Messages().value(0), "Assembling " + QFileInfo(source).absoluteFilePath() + "...");
+  }
+
   // Guards the document's commands reaching it only from one pane or only from the keys.
   void fromMenuAndToolBar() {
     QFETCH(bool, toolBar);
