@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -17,6 +19,19 @@ const char kSpill[] = "Warning: Machine code spills over the memory page boundar
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// How many colours `widget` shows on the screen now: 1 for a blank area. Read from what the window
+// last painted, not from a fresh rendering.
+int ColoursShown(QWidget* widget) {
+  QWidget* window = widget->window();
+  const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  const QImage image = window->screen()->grabWindow(window->winId()).toImage().copy(area);
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+  }
+  return static_cast<int>(colours.size());
 }
 
 }  // namespace
@@ -110,19 +125,23 @@ class TranslateCommandsTest : public QObject {
     QCOMPARE(q.Messages().last(), "Pass 2 - 0 error(s)");
   }
 
-  // Guards the pause coming before the pane is cleared, or without the wait cursor and the target.
+  // Guards the pause coming before the pane is cleared (and painted so), or without the wait cursor
+  // and the target.
   void pauseComesAfterTheClearing() {
     QuarvelFixture q;
     const QString source = Write(Folder() + "/prog.asm", ".ORIG x3000\nHALT\n.END\n");
     QVERIFY(q.doc().OpenDocumentFile(source));
     q.pane().AddMessage(0, "left from before");
-    int entriesDuringPause = -1;
+    QWidget* list = q.pane().m_wndList->viewport();
+    QTRY_VERIFY(ColoursShown(list) > 1);
+    int entriesDuringPause = -1, coloursDuringPause = -1;
     bool waitCursor = false, targetSet = false, secondRefused = false;
     SetTranslationPauseForTests([&](int ms) {
       q.pauses.push_back(ms);
       secondRefused = !q.app->Router().Update(ID_TRANSLATE_BASE2).enabled &&
                       !q.app->Router().Update(ID_FILE_PRINT).enabled;
       entriesDuringPause = q.pane().MessageCount();
+      coloursDuringPause = ColoursShown(list);
       waitCursor =
           QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
       targetSet = CurrentTranslationTarget() == &q.doc();
@@ -130,6 +149,7 @@ class TranslateCommandsTest : public QObject {
     QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
     QCOMPARE(q.pauses, std::vector<int>({500}));
     QCOMPARE(entriesDuringPause, 0);
+    QCOMPARE(coloursDuringPause, 1);
     QVERIFY(waitCursor);
     QVERIFY(targetSet);
     QVERIFY(secondRefused);
