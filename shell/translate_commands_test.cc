@@ -277,6 +277,17 @@ class TranslateCommandsTest : public QObject {
     QVERIFY(q.dialogs.saveRequests.empty());
   }
 
+  // Guards a key pressed before the idle update has caught up with a text that is no longer empty
+  // being refused, as when F7 follows the text's first keystroke in one burst of key events.
+  void freshTextIsCheckedAgain() {
+    QuarvelFixture q;
+    QVERIFY(!q.frame().Action(ID_TRANSLATE_ASSEMBLE)->isEnabled());
+    QVERIFY(q.doc().OpenDocumentFile(Write(Folder() + "/prog.asm", ".ORIG x3000\nHALT\n.END\n")));
+    q.PressWithoutIdle(&q.editor(), Qt::Key_F7);
+    QCOMPARE(q.pauses.size(), size_t{1});
+    QCOMPARE(q.Messages().value(4), "Pass 2 - 0 error(s)");
+  }
+
   void failureBoxes_data() {
     QTest::addColumn<int>("command");
     QTest::addColumn<bool>("inputGone");
