@@ -209,10 +209,10 @@ class PlatformTest : public QObject {
                           names.sort();
                           return names;
                         };
-                        QTest::qWaitFor([&] { return listed().contains("prog.asm"); });
+                        if (!QTest::qWaitFor([&] { return listed().contains("prog.asm"); })) return;
                         sources = listed();
                         dialog.selectNameFilter(dialog.nameFilters().value(1));
-                        QTest::qWaitFor([&] { return listed().contains("notes.txt"); });
+                        if (!QTest::qWaitFor([&] { return listed().contains("notes.txt"); })) return;
                         all = listed();
                       });
     QCOMPARE(sources, QStringList({"prog.asm"}));
