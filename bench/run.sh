@@ -45,3 +45,6 @@ for count in 25000 50000 100000; do
   for _ in $(seq "$runs"); do "${pin[@]}" "$build/bin/bench_write_phase" "$count" "$work"; done |
     sort -n -k3 | head -n 1 | awk '{ printf "%10d %9.1f %9.1f\n", $1, $2, $3 }'
 done
+
+# The editor on the offscreen platform, when the GUI was built: see bench/README.md.
+if [ -x "$build/bin/editor_bench" ]; then echo; QT_QPA_PLATFORM=offscreen "$build/bin/editor_bench"; fi

@@ -26,6 +26,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Quarvel"));
   CQuarvelApp theApp;
-  if (!theApp.InitInstance(info)) return 1;
+  if (!theApp.InitInstance(info)) return theApp.ExitCode();
   return QApplication::exec();
 }

@@ -1,8 +1,12 @@
 #include "quarvel_app.h"
 
+#include <QPrinter>
+
 #include "command_ids.h"
 #include "dialogs.h"
 #include "main_frame.h"
+#include "print_text.h"
+#include "printer_choice.h"
 #include "quarvel_doc.h"
 #include "resources.h"
 
@@ -25,6 +29,10 @@ bool CQuarvelApp::InitInstance(const CCommandLineInfo& info) {
                                                  m_pMainWnd.get(), this};
   });
   if (!m_pMainWnd->Create(*m_pRouter)) return false;
+  if (info.m_nShellCommand == CCommandLineInfo::FilePrint || info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+    m_nExitCode = PrintFromCommandLine(info) ? 0 : 1;
+    return false;
+  }
   if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
     if (!m_pDocument->OpenDocumentFile(info.m_strFileName)) return false;
   } else if (!m_pDocument->NewDocument()) {
@@ -53,7 +61,23 @@ void CQuarvelApp::OnFileOpen() {
   m_pDocument->OpenDocumentFile(*path);
 }
 
-// Unimplemented slot: the printer setup comes with printing.
-void CQuarvelApp::OnFilePrintSetup() {}
+void CQuarvelApp::OnFilePrintSetup() { PrintSetup(m_pDocument->Printer(), m_pMainWnd.get()); }
+
+bool CQuarvelApp::PrintFromCommandLine(const CCommandLineInfo& info) {
+  QPrinter& printer = m_pDocument->Printer();
+  const bool reached = info.m_nShellCommand == CCommandLineInfo::FilePrintTo
+                           ? SelectNamedPrinter(printer, info.m_strPrinterName)
+                           : SelectDefaultPrinter(printer);
+  if (!reached) {
+    ReportCouldNotStartPrintJob(m_pMainWnd.get());
+    return false;
+  }
+  return PrintFile(info.m_strFileName);
+}
+
+bool CQuarvelApp::PrintFile(const QString& path) {
+  if (!m_pDocument->OpenDocumentFile(path)) return false;
+  return m_pDocument->PrintEditorText(false) != PrintOutcome::Failed;
+}
 
 void CQuarvelApp::OnAppExit() { m_pMainWnd->close(); }

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPrinter>
 #include <QSaveFile>
 #include <QStringDecoder>
 
@@ -61,17 +62,7 @@ DOZ2Iro::DOZ2Iro() : platform::Document(QString::fromLatin1(kAppTitle)) {
 
 DOZ2Iro::~DOZ2Iro() = default;
 
-// Unimplemented slot: the translate commands are filled in on top of this document.
-void DOZ2Iro::OnConvert(int) {}
 
-// Unimplemented slot: the translate commands are filled in on top of this document.
-void DOZ2Iro::OnAssemble() {}
-
-// Unimplemented slot: the enable rule comes with the translate commands.
-void DOZ2Iro::OnUpdateTranslate(platform::CommandUI&) {}
-
-// Unimplemented slot: printing is filled in on top of this document.
-void DOZ2Iro::OnFilePrint() {}
 
 bool DOZ2Iro::OnNewDocument() {
   platform::Document::OnNewDocument();

@@ -8,9 +8,12 @@
 #include "dialogs.h"
 #include "document.h"
 #include "message_sink.h"
+#include "print_text.h"
 #include "source_text.h"
 
 class CErrorView;
+class CTranslationRun;
+class QPrinter;
 class CQuarvelView;
 
 /// The filter list of the Open and Save dialogs.
@@ -46,6 +49,11 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
   void OnUpdateTranslate(platform::CommandUI& ui);
   /// File > Print when the message pane is the active view.
   void OnFilePrint();
+  /// Prints the editor's text as it stands, saved or not, on Printer(): after the print dialog when
+  /// `withDialog`, otherwise at once.
+  PrintOutcome PrintEditorText(bool withDialog);
+  /// The printer of the run: what Print Setup and the print dialog choose serves the later jobs.
+  QPrinter& Printer();
 
   bool OnNewDocument() override;
   bool OnOpenDocument(const QString& path) override;
@@ -56,10 +64,15 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
   void ShowMessage(int line, const std::string& text) override;
 
  private:
+  /// The first step of every translate command: resets the count, saves a modified document (through
+  /// the Save dialog when it has no path) and starts the run; nothing when the document stays modified.
+  std::unique_ptr<CTranslationRun> PrepareTranslation();
+
   /// The bytes to write; when Latin-1 cannot hold the text, the user may choose UTF-8 instead.
   /// False, after telling the user when they did not decide it, when nothing is to be written.
   bool EncodeForSaving(SourceText& text, EncodedSource& encoded);
 
   TextEncoding m_encoding = TextEncoding::Utf8;
   LineEnd m_lineEnd = LineEnd::Lf;
+  std::unique_ptr<QPrinter> m_pPrinter;
 };

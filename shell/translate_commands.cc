@@ -1,0 +1,73 @@
+#include "translate_commands.h"
+
+#include <QFile>
+
+#include "assemble.h"
+#include "command_ids.h"
+#include "convert.h"
+#include "dialogs.h"
+#include "error_view.h"
+#include "message_sink.h"
+#include "quarvel_doc.h"
+#include "quarvel_view.h"
+#include "translation_pause.h"
+#include "wait_cursor.h"
+
+namespace {
+
+// The box of a command's failure: owned by the main window, caption "Error", error icon, OK.
+void ShowErrorBox(QWidget* owner, const char* text) {
+  platform::CurrentDialogs().MessageBox(owner, QString::fromLatin1(text), QStringLiteral("Error"),
+                                        platform::Buttons::Ok, platform::Icon::Error);
+}
+
+}  // namespace
+
+CTranslationRun::CTranslationRun(DOZ2Iro& document) {
+  SetCurrentTranslationTarget(&document);
+  document.m_pErrorView->ClearMessages();
+  // The run keeps the event loop waiting, so the emptied pane must be painted now.
+  document.m_pErrorView->repaint();
+  platform::WaitCursor::Begin();
+  TranslationPause(kTranslationPauseMs);
+}
+
+CTranslationRun::~CTranslationRun() {
+  SetCurrentTranslationTarget(nullptr);
+  platform::WaitCursor::End();
+}
+
+void DOZ2Iro::OnUpdateTranslate(platform::CommandUI& ui) {
+  ui.Enable(m_pEditView && !m_pEditView->document()->isEmpty() && !CurrentTranslationTarget());
+}
+
+std::unique_ptr<CTranslationRun> DOZ2Iro::PrepareTranslation() {
+  m_nErrors = 0;
+  if (IsModified()) DoFileSave();
+  // A cancelled or failed save has already said all there is to say.
+  if (IsModified()) return nullptr;
+  return std::make_unique<CTranslationRun>(*this);
+}
+
+void DOZ2Iro::OnConvert(int id) {
+  if (std::unique_ptr<CTranslationRun> run = PrepareTranslation()) {
+    const int base = id == ID_TRANSLATE_BASE2 ? 2 : 16;
+    RunConversion(QFile::encodeName(GetPathName()).toStdString(), base, *this);
+  }
+  if (m_nErrors == -1) ShowErrorBox(Owner(), "Unable to open file for reading");
+  if (m_nErrors == -2) ShowErrorBox(Owner(), "Unable to open file for writing");
+}
+
+void DOZ2Iro::OnAssemble() {
+  if (std::unique_ptr<CTranslationRun> run = PrepareTranslation()) {
+    std::string fatalText;
+    RunAssembly(QFile::encodeName(GetPathName()).toStdString(), *this, &fatalText);
+    if (m_nErrors == kLexerFatal) {
+      // The lexer's stop would end the whole editor; here it ends only this assembly, as its error.
+      AddMessage(0, fatalText);
+      m_nErrors = 1;
+    }
+  }
+  if (m_nErrors == -1) ShowErrorBox(Owner(), "Unexpected error reading input file");
+  if (m_nErrors == -2) ShowErrorBox(Owner(), "Unexpected error writing output file");
+}

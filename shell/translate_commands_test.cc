@@ -1,0 +1,315 @@
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include "command_ids.h"
+#include "message_sink.h"
+#include "quarvel_fixture.h"
+
+namespace {
+
+const char kSpill[] = "Warning: Machine code spills over the memory page boundary";
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TranslateCommandsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir m_dir;
+  int m_nCase = 0;
+
+  // A fresh folder per case, so that no case sees another's outputs.
+  QString Folder() {
+    const QString folder = m_dir.filePath(QString::number(++m_nCase));
+    QDir().mkpath(folder);
+    return folder;
+  }
+
+  static QString Write(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    return path;
+  }
+
+  static bool Exists(const QString& path) { return QFile::exists(path); }
+
+ private slots:
+  // Guards the five progress lines out of order, the spill warning misplaced, and missing files;
+  // this case pays the real half-second pause, as the product does.
+  void assembleWritesTheFiveFiles() {
+    QuarvelFixture q(true);
+    const QString folder = Folder();
+    const QString source = Write(folder + "/prog.asm", ".ORIG x31FF\r\nADD R1, R1, #1\r\nHALT\r\n.END\r\n");
+    QVERIFY(q.doc().OpenDocumentFile(source));
+    q.Press(&q.editor(), Qt::Key_F7);
+    QCOMPARE(q.Messages(),
+             QStringList({"Assembling " + source + "...", "Starting Pass 1...", "Pass 1 - 0 error(s)",
+                          "Starting Pass 2...", kSpill, "Pass 2 - 0 error(s)"}));
+    for (const char* extension : {".obj", ".bin", ".hex", ".lst", ".sym"}) {
+      QVERIFY2(Exists(folder + "/prog" + extension), extension);
+    }
+    QCOMPARE(ReadAll(folder + "/prog.obj"), QByteArray::fromHex("31ff1261f025"));
+    QVERIFY(q.dialogs.boxes.empty());
+    QCOMPARE(q.doc().m_nErrors, 0);
+    QVERIFY(!CurrentTranslationTarget());
+    QVERIFY(!QApplication::overrideCursor());
+  }
+
+  void fromMenuAndToolBar_data() {
+    QTest::addColumn<bool>("toolBar");
+    QTest::addColumn<bool>("fromPane");
+    QTest::newRow("menu, editor active") << false << false;
+    QTest::newRow("menu, pane active") << false << true;
+    QTest::newRow("tool bar, pane active") << true << true;
+  }
+  // Guards the document's commands reaching it only from one pane or only from the keys.
+  void fromMenuAndToolBar() {
+    QFETCH(bool, toolBar);
+    QFETCH(bool, fromPane);
+    QuarvelFixture q;
+    const QString source = Write(Folder() + "/prog.asm", ".ORIG x3000\nHALT\n.END\n");
+    QVERIFY(q.doc().OpenDocumentFile(source));
+    q.frame().SetActiveView(fromPane ? static_cast<QWidget*>(&q.pane()) : &q.editor());
+    q.frame().UpdateCommandUI();
+    QAction* assemble = q.frame().Action(ID_TRANSLATE_ASSEMBLE);
+    QVERIFY(assemble && assemble->isEnabled());
+    if (toolBar) {
+      QWidget* button = q.frame().m_wndToolBar->widgetForAction(assemble);
+      QVERIFY(button);
+      QTest::mouseClick(button, Qt::LeftButton);
+    } else {
+      assemble->trigger();
+    }
+    QCOMPARE(q.pauses.size(), size_t{1});
+    QCOMPARE(q.Messages().last(), "Pass 2 - 0 error(s)");
+  }
+
+  // Guards the pause coming before the pane is cleared, or without the wait cursor and the target.
+  void pauseComesAfterTheClearing() {
+    QuarvelFixture q;
+    const QString source = Write(Folder() + "/prog.asm", ".ORIG x3000\nHALT\n.END\n");
+    QVERIFY(q.doc().OpenDocumentFile(source));
+    q.pane().AddMessage(0, "left from before");
+    int entriesDuringPause = -1;
+    bool waitCursor = false, targetSet = false, secondRefused = false;
+    SetTranslationPauseForTests([&](int ms) {
+      q.pauses.push_back(ms);
+      secondRefused = !q.app->Router().Update(ID_TRANSLATE_BASE2).enabled &&
+                      !q.app->Router().Update(ID_FILE_PRINT).enabled;
+      entriesDuringPause = q.pane().MessageCount();
+      waitCursor =
+          QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+      targetSet = CurrentTranslationTarget() == &q.doc();
+    });
+    QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
+    QCOMPARE(q.pauses, std::vector<int>({500}));
+    QCOMPARE(entriesDuringPause, 0);
+    QVERIFY(waitCursor);
+    QVERIFY(targetSet);
+    QVERIFY(secondRefused);
+    QCOMPARE(q.pane().MessageCount(), 5);
+  }
+
+  // Guards a faulty source going on to pass 2, writing files, or listing entries a double-click
+  // cannot follow to their line.
+  void faultySourceListsItsErrors() {
+    QuarvelFixture q;
+    const QString folder = Folder();
+    const QString source = Write(folder + "/bad.asm", ".ORIG x3000\nADD R8, R1, #16\nHALT\n.END\n");
+    QVERIFY(q.doc().OpenDocumentFile(source));
+    q.Press(&q.pane(), Qt::Key_F7);
+    QCOMPARE(q.Messages(),
+             QStringList(
+                 {"Assembling " + source + "...", "Starting Pass 1...", "Line 2: Register 8 does not exist",
+                  "Line 2: 16 can not be represented as a signed number in 5 bits", "Pass 1 - 2 error(s)"}));
+    QCOMPARE(q.doc().m_nErrors, 2);
+    QVERIFY(!Exists(folder + "/bad.obj"));
+    QVERIFY(!Exists(folder + "/bad.lst"));
+    QVERIFY(q.dialogs.boxes.empty());
+    q.DoubleClickEntry(3);
+    QCOMPARE(q.editor().textCursor().selectedText(), "ADD R8, R1, #16");
+    QVERIFY(q.editor().hasFocus());
+  }
+
+  void convert_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("digits");
+    QTest::addColumn<int>("command");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<int>("base");
+    QTest::newRow("base 2") << "prog.bin"
+                            << QByteArray("0011000000000000\n0001001001100001\n1111000000100101\n")
+                            << int{ID_TRANSLATE_BASE2} << int{Qt::Key_F5} << "prog.obj" << 2;
+    QTest::newRow("base 16") << "prog.hex" << QByteArray("3000\n1261\nF025\n") << int{ID_TRANSLATE_BASE16}
+                             << int{Qt::Key_F6} << "prog.obj" << 16;
+    QTest::newRow("no period") << "prog" << QByteArray("3000\n1261\nF025\n") << int{ID_TRANSLATE_BASE16}
+                               << int{Qt::Key_F6} << "prog.obj" << 16;
+    QTest::newRow("period in a folder")
+        << "my.dir/prog" << QByteArray("3000\n1261\nF025\n") << int{ID_TRANSLATE_BASE16} << int{Qt::Key_F6}
+        << "my.dir/prog.obj" << 16;
+  }
+  // Guards the object file named wrongly (a path without a period cut short) or written wrongly.
+  void convert() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, digits);
+    QFETCH(int, key);
+    QFETCH(QString, object);
+    QFETCH(int, base);
+    QuarvelFixture q;
+    const QString folder = Folder();
+    QDir(folder).mkpath(QFileInfo(folder + "/" + name).path());
+    const QString source = Write(folder + "/" + name, digits);
+    QVERIFY(q.doc().OpenDocumentFile(source));
+    q.Press(&q.editor(), key);
+    QCOMPARE(q.Messages(), QStringList({QString("Converting %1 from base %2...").arg(source).arg(base),
+                                        "Convert complete - 0 error(s)"}));
+    QCOMPARE(ReadAll(folder + "/" + object), QByteArray::fromHex("30001261f025"));
+    QVERIFY(q.dialogs.boxes.empty());
+  }
+
+  // Guards a cancelled save going on with the translation, or emptying the pane, or saying something.
+  void cancelledSaveStopsSilently() {
+    QuarvelFixture q;
+    q.Type(".ORIG x3000\nHALT\n.END\n");
+    q.pane().AddMessage(0, "from the last run");
+    QVERIFY(q.doc().IsModified());
+    q.Press(&q.editor(), Qt::Key_F7);
+    QCOMPARE(q.dialogs.saveRequests.size(), size_t{1});
+    QVERIFY(q.dialogs.boxes.empty());
+    QCOMPARE(q.Messages(), QStringList({"from the last run"}));
+    QVERIFY(q.pauses.empty());
+    QVERIFY(q.doc().IsModified());
+    QVERIFY(!CurrentTranslationTarget());
+  }
+
+  // Guards a translation of the file on disk instead of the text being edited.
+  void modifiedDocumentIsSavedFirst() {
+    QuarvelFixture q;
+    const QString folder = Folder();
+    q.Type(".ORIG x3000\nHALT\n.END\n");
+    q.dialogs.fileAnswers.push_back(folder + "/new.asm");
+    q.Press(&q.editor(), Qt::Key_F7);
+    QVERIFY(!q.doc().IsModified());
+    QCOMPARE(q.Messages().last(), "Pass 2 - 0 error(s)");
+    QCOMPARE(ReadAll(folder + "/new.obj"), QByteArray::fromHex("3000f025"));
+  }
+
+  void disabledWhenEmpty_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("fromPane");
+    for (const auto& [name, key] : {std::pair{"F5", Qt::Key_F5}, {"F6", Qt::Key_F6}, {"F7", Qt::Key_F7}}) {
+      QTest::addRow("%s in the editor", name) << int{key} << false;
+      QTest::addRow("%s in the pane", name) << int{key} << true;
+    }
+  }
+  // Guards a translate key running on an empty text.
+  void disabledWhenEmpty() {
+    QFETCH(int, key);
+    QFETCH(bool, fromPane);
+    QuarvelFixture q;
+    const QString source = Write(Folder() + "/empty.asm", "");
+    QVERIFY(q.doc().OpenDocumentFile(source));
+    q.frame().UpdateCommandUI();
+    for (int id : {int{ID_TRANSLATE_BASE2}, int{ID_TRANSLATE_BASE16}, int{ID_TRANSLATE_ASSEMBLE}}) {
+      QVERIFY(!q.app->Router().Update(id).enabled);
+    }
+    q.Press(fromPane ? static_cast<QWidget*>(&q.pane()) : &q.editor(), key);
+    QVERIFY(q.pauses.empty());
+    QVERIFY(q.Messages().isEmpty());
+    QVERIFY(q.dialogs.boxes.empty());
+  }
+
+  // Guards the rule being read only by the menus: a stale enabled key must still do nothing.
+  void emptiedTextIsCheckedAgain() {
+    QuarvelFixture q;
+    q.Type("HALT");
+    q.frame().UpdateCommandUI();
+    q.editor().clear();
+    q.PressWithoutIdle(&q.editor(), Qt::Key_F7);
+    QVERIFY(q.pauses.empty());
+    QVERIFY(q.dialogs.saveRequests.empty());
+  }
+
+  void failureBoxes_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("inputGone");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("assemble, input gone")
+        << int{ID_TRANSLATE_ASSEMBLE} << true << QStringList({"Assembling %1...", "Starting Pass 1..."})
+        << "Unexpected error reading input file";
+    QTest::newRow("assemble, output blocked")
+        << int{ID_TRANSLATE_ASSEMBLE} << false
+        << QStringList({"Assembling %1...", "Starting Pass 1...", "Pass 1 - 0 error(s)", "Starting Pass 2...",
+                        "Pass 2 - 0 error(s)"})
+        << "Unexpected error writing output file";
+    QTest::newRow("convert, input gone")
+        << int{ID_TRANSLATE_BASE16} << true << QStringList() << "Unable to open file for reading";
+    QTest::newRow("convert, output blocked")
+        << int{ID_TRANSLATE_BASE16} << false << QStringList() << "Unable to open file for writing";
+  }
+  // Guards a file that cannot be read or written passing for a clean run.
+  void failureBoxes() {
+    QFETCH(int, command);
+    QFETCH(bool, inputGone);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, box);
+    QuarvelFixture q;
+    const QString folder = Folder();
+    const QString source = Write(folder + "/prog.asm", ".ORIG x3000\nHALT\n.END\n");
+    QVERIFY(q.doc().OpenDocumentFile(source));
+    if (inputGone) {
+      QVERIFY(QFile::remove(source));
+    } else {
+      // A folder where the object file should go cannot be written, whoever runs the test.
+      QVERIFY(QDir().mkdir(folder + "/prog.obj"));
+    }
+    QVERIFY(q.app->Router().Execute(command));
+    for (QString& message : messages) message = message.arg(source);
+    QCOMPARE(q.Messages(), messages);
+    QCOMPARE(q.dialogs.boxes.size(), size_t{1});
+    QCOMPARE(q.dialogs.boxes[0].text, box);
+    QCOMPARE(q.dialogs.boxes[0].caption, "Error");
+    QCOMPARE(q.dialogs.boxes[0].icon, platform::Icon::Error);
+    QCOMPARE(q.dialogs.boxes[0].buttons, platform::Buttons::Ok);
+    QVERIFY(!CurrentTranslationTarget());
+  }
+
+  // Guards the lexer's fatal stop ending the editor, or leaving files, instead of ending the assembly.
+  void lexerFatalEndsOnlyTheAssembly() {
+    QuarvelFixture q;
+    const QString folder = Folder();
+    const QString source =
+        Write(folder + "/long.asm", ".ORIG x3000\nHALT\n" + QByteArray(20000, 'B') + " RET\n.END\n");
+    QVERIFY(q.doc().OpenDocumentFile(source));
+    QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
+    QCOMPARE(q.Messages(),
+             QStringList({"Assembling " + source + "...", "Starting Pass 1...",
+                          "input buffer overflow, can't enlarge buffer because scanner uses REJECT"}));
+    QCOMPARE(q.doc().m_nErrors, 1);
+    QVERIFY(q.dialogs.boxes.empty());
+    QVERIFY(!Exists(folder + "/long.obj"));
+    QVERIFY(!CurrentTranslationTarget());
+    QVERIFY(q.frame().isVisible());
+    // The editor goes on: the next assembly runs as usual.
+    q.editor().selectAll();
+    q.Type(".ORIG x3000\nHALT\n.END\n");
+    QVERIFY(q.doc().DoFileSave());
+    QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
+    QCOMPARE(q.Messages().last(), "Pass 2 - 0 error(s)");
+  }
+};
+
+QTEST_MAIN(TranslateCommandsTest)
+#include "translate_commands_test.moc"
