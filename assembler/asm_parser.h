@@ -27,7 +27,11 @@ class CAsmParser {
  public:
   CAsmParser(CAsmLexer& lexer, CAssembler& assembler) : m_lexer(lexer), m_assembler(assembler) {}
 
-  int NextToken(AsmValue& value) { return m_lexer.NextToken(value); }
+  /// The next token, its value holding no text and no statement.
+  int NextToken(AsmValue& value) {
+    value = AsmValue{};
+    return m_lexer.NextToken(value);
+  }
 
   void OrigLine(const AsmValue& origin);
   /// A statement, after the label standing before it when that label has a name.
