@@ -5,6 +5,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSettings>
 
 namespace platform {
 
@@ -36,15 +37,26 @@ QMessageBox::StandardButtons ToQtButtons(Buttons buttons) {
 QStringList ToQtFilters(const std::vector<FileFilter>& filters) {
   QStringList list;
   for (const auto& [shown, patterns] : filters) {
-    list << shown + " (" + patterns.split(';', Qt::SkipEmptyParts).join(' ') + ")";
+    QStringList qtPatterns = patterns.split(';', Qt::SkipEmptyParts);
+    // "*.*" means every file, a name without a period too; to Qt it means names with a period.
+    for (QString& pattern : qtPatterns) {
+      if (pattern == "*.*") pattern = "*";
+    }
+    list << shown + " (" + qtPatterns.join(' ') + ")";
   }
   return list;
 }
+
+// Qt's file dialog reads and writes its folder history in the user's Qt settings; the programs keep
+// no settings, so Qt's are sent where nothing can be stored or found.
+void KeepNoSettings() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, "/dev/null"); }
 
 void Prepare(QFileDialog& dialog, const FileDialogRequest& request) {
   if (!request.title.isEmpty()) dialog.setWindowTitle(request.title);
   const QStringList filters = ToQtFilters(request.filters);
   dialog.setNameFilters(filters);
+  // The patterns appended for Qt stay out of sight: the user reads each filter's text as given.
+  dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
   if (!request.initialName.isEmpty()) dialog.selectFile(request.initialName);
@@ -78,6 +90,7 @@ Answer QtDialogs::MessageBox(QWidget* owner, const QString& text, const QString&
 }
 
 std::optional<QString> QtDialogs::OpenFile(QWidget* owner, const FileDialogRequest& request) {
+  KeepNoSettings();
   QFileDialog dialog(owner);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(request.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
@@ -86,6 +99,7 @@ std::optional<QString> QtDialogs::OpenFile(QWidget* owner, const FileDialogReque
 }
 
 std::optional<QString> QtDialogs::SaveFile(QWidget* owner, const FileDialogRequest& request) {
+  KeepNoSettings();
   QFileDialog dialog(owner);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -12,15 +12,14 @@ CServerNameDialog::CServerNameDialog(const QString& currentName, QWidget* parent
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setWindowTitle("Server Name");
 
+  // Created first, so that OK leads the tab order and has the focus when the dialog opens.
+  m_pOkButton = new QPushButton("OK", this);
+  m_pOkButton->setDefault(true);
+  connect(m_pOkButton, &QPushButton::clicked, this, &CServerNameDialog::accept);
   auto* label = new QLabel("Mail server name:", this);
   m_pNameBox = new QLineEdit(this);
   m_pNameBox->setMaxLength(kFormTextLimit);
   m_pNameBox->setText(currentName);
-  m_pOkButton = new QPushButton("OK", this);
-  m_pOkButton->setDefault(true);
-  connect(m_pOkButton, &QPushButton::clicked, this, &CServerNameDialog::accept);
-  // OK comes first in the tab order, so it also has the focus when the dialog opens.
-  setTabOrder(m_pOkButton, m_pNameBox);
 
   auto* layout = new QGridLayout(this);
   layout->addWidget(label, 0, 0);

@@ -209,7 +209,9 @@ void CSubmitDialog::OnFindFile() {
   request.initialName = m_pFileName->text();
   request.defaultSuffix = "obj";
   request.fileMustExist = true;
-  if (const auto path = platform::CurrentDialogs().OpenFile(this, request)) m_pFileName->setText(*path);
+  // The box would cut a longer path down to the name of another file; such a choice counts as none.
+  const auto path = platform::CurrentDialogs().OpenFile(this, request);
+  if (path && path->size() <= kFormTextLimit) m_pFileName->setText(*path);
 }
 
 void CSubmitDialog::OnHelp() {

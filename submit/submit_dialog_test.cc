@@ -1,12 +1,16 @@
 #include "submit_dialog.h"
 
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -399,16 +403,20 @@ class SubmitDialogTest : public QObject {
     QVERIFY(m_dialogs->boxes.empty());
   }
 
-  // Guards Find File: its request, the chosen path into the box, and Cancel changing nothing.
+  // Guards Find File: its request, the chosen path into the box, and Cancel or a path longer than
+  // the box holds changing nothing.
   void findsTheFile() {
     Form().FileNameBox()->setText("p3.asm");
-    m_dialogs->fileAnswers = {QString("/home/jdoe/work/p4.asm"), std::nullopt};
+    m_dialogs->fileAnswers = {QString("/home/jdoe/lab/p4.asm"), std::nullopt,
+                              "/home/jdoe/" + QString(1006, 'd') + "/p5.asm"};
     QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
-    QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/work/p4.asm"));
+    QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/lab/p4.asm"));
     QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
-    QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/work/p4.asm"));
+    QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/lab/p4.asm"));
+    QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
+    QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/lab/p4.asm"));
 
-    QCOMPARE(m_dialogs->openRequests.size(), size_t(2));
+    QCOMPARE(m_dialogs->openRequests.size(), size_t(3));
     const platform::FileDialogRequest& request = m_dialogs->openRequests[0];
     QCOMPARE(request.title, QString("Find Source Code"));
     QCOMPARE(request.filters.size(), size_t(2));
@@ -418,7 +426,31 @@ class SubmitDialogTest : public QObject {
     QCOMPARE(request.initialName, QString("p3.asm"));
     QCOMPARE(request.defaultSuffix, QString("obj"));
     QVERIFY(request.fileMustExist);
-    QCOMPARE(m_dialogs->openRequests[1].initialName, QString("/home/jdoe/work/p4.asm"));
+    QCOMPARE(m_dialogs->openRequests[1].initialName, QString("/home/jdoe/lab/p4.asm"));
+  }
+
+  // Guards what the student reads in the real file dialog of Find File, its title and filter texts,
+  // and that it leaves no settings behind, as Qt's file dialog would by itself.
+  void showsFindFileTextsAsGiven() {
+    m_dialogs.reset();
+    // A desktop's own file dialog would have no widgets to read and no way to close it from here.
+    QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QString title;
+    QStringList filters;
+    QTimer::singleShot(0, &Form(), [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      title = dialog->windowTitle();
+      if (const auto* combo = dialog->findChild<QComboBox*>("fileTypeCombo")) {
+        for (int i = 0; i < combo->count(); ++i) filters << combo->itemText(i);
+      }
+      dialog->reject();
+    });
+    QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
+    QCOMPARE(title, QString("Find Source Code"));
+    QCOMPARE(filters, (QStringList{"Source Code (*.bin, *.hex, *.asm, *.c)", "All Files (*.*)"}));
+    const QSettings qtSettings(QSettings::UserScope, "QtProject");
+    QVERIFY2(!QFileInfo::exists(qtSettings.fileName()), qPrintable(qtSettings.fileName()));
   }
 
   // Guards the focus leaving Find File, so that Enter after the choice submits instead of searching again.
@@ -466,6 +498,21 @@ class SubmitDialogTest : public QObject {
     server->NameBox()->clear();
     QTest::keyClick(server->NameBox(), Qt::Key_Return);
     QCOMPARE(Form().MailServerName(), std::string("smtp.course.test"));
+  }
+
+  // Guards the server-name dialog's tab order: OK leads, so it has the focus when the dialog opens.
+  void serverNameDialogOpensOnOk() {
+    QVERIFY(QTest::qWaitForWindowActive(&Form()));
+    QTest::keyClick(&Form(), Qt::Key_F1);
+    CServerNameDialog* server = Form().ServerNameDialog();
+    QVERIFY(server);
+    server->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), server);
+    QCOMPARE(QApplication::focusWidget(), server->OkButton());
+    QTest::keyClick(server->OkButton(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), server->NameBox());
+    QTest::keyClick(server->NameBox(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), server->OkButton());
   }
 
   // Guards F1 while a worker runs: both dialogs take input through the window system, the main one

@@ -1,6 +1,7 @@
 #include "submit_worker.h"
 
 #include <cstdio>
+#include <filesystem>
 
 #include "smtp_connection.h"
 #include "text_file.h"
@@ -16,7 +17,9 @@ constexpr char kSentText[] =
 int SubmitWorker(const FormSettings& settings, const DeploymentSettings& deployment, ISubmitForm& form) {
   CSmtpConnection connection(deployment);
   CTextFile file;
-  if (!file.Open(settings.fileName)) {
+  // A folder opens for reading on this system, yet it is no file to send and every read of it fails.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(settings.fileName, ignored) || !file.Open(settings.fileName)) {
     form.SetFormBusy(false);
     form.ShowBox("Unable to open specified file.", "Submit error");
     return 0;

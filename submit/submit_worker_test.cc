@@ -110,16 +110,20 @@ TEST_F(SubmitWorkerTest, ServerNameRule) {
 
 // Guards that a file that cannot be opened stops the worker before any connection is made.
 TEST_F(SubmitWorkerTest, MissingFileMakesNoConnection) {
-  ScriptedSmtpPeer peer({"220 ready\r\n"});
-  m_deployment.port = peer.Port();
-  m_settings.fileName = (m_folder / "no-such-file.asm").string();
-  FakeForm form("127.0.0.1");
-  EXPECT_EQ(SubmitWorker(m_settings, m_deployment, form), 0);
-  EXPECT_EQ(form.m_calls,
-            (std::vector<std::string>{"idle", "box Submit error: Unable to open specified file."}));
-  peer.Received();
-  EXPECT_FALSE(peer.Accepted());
-  EXPECT_FALSE(std::filesystem::exists(m_settings.fileName)) << "the worker created the file";
+  std::filesystem::create_directory(m_folder / "p4");
+  for (const char* name : {"no-such-file.asm", "p4"}) {
+    SCOPED_TRACE(name);
+    ScriptedSmtpPeer peer({"220 ready\r\n"});
+    m_deployment.port = peer.Port();
+    m_settings.fileName = (m_folder / name).string();
+    FakeForm form("127.0.0.1");
+    EXPECT_EQ(SubmitWorker(m_settings, m_deployment, form), 0);
+    EXPECT_EQ(form.m_calls,
+              (std::vector<std::string>{"idle", "box Submit error: Unable to open specified file."}));
+    peer.Received();
+    EXPECT_FALSE(peer.Accepted());
+  }
+  EXPECT_FALSE(std::filesystem::exists(m_folder / "no-such-file.asm")) << "the worker created the file";
 }
 
 // Guards that a failure gives the form back idle with the error shown, and a second try works.
@@ -160,12 +164,12 @@ TEST_F(SubmitWorkerTest, FailureBoxCarriesTheCode) {
 // Guards against reporting success for a file that could not be read to its end.
 TEST_F(SubmitWorkerTest, UnreadableFileIsNotDelivered) {
   StartServer();
-  m_settings.fileName = m_folder.string();  // opens, but every read fails
+  m_settings.fileName = "/proc/self/mem";  // opens, but a read at its start fails
   FakeForm form("127.0.0.1");
   SubmitWorker(m_settings, m_deployment, form);
   EXPECT_EQ(form.m_calls,
             (std::vector<std::string>{
-                "idle", std::string(kFailedBox) + "File transfer failed (" + std::to_string(EISDIR) + ")"}));
+                "idle", std::string(kFailedBox) + "File transfer failed (" + std::to_string(EIO) + ")"}));
   EXPECT_EQ(m_server.MessageCount(), 0);
 }
 
