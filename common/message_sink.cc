@@ -1,6 +1,5 @@
 #include "message_sink.h"
 
-#include <charconv>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -15,15 +14,8 @@ constexpr size_t kShortMessage = 512;
 // The message, after "Line %d: " when it names a line.
 std::string FormatV(int line, const char* format, va_list args) {
   char buffer[kShortMessage];
-  size_t prefix = 0;
-  if (line != 0) {
-    constexpr char kLine[] = "Line ";
-    std::memcpy(buffer, kLine, sizeof kLine - 1);
-    char* end = std::to_chars(buffer + sizeof kLine - 1, buffer + sizeof buffer, line).ptr;
-    *end++ = ':';
-    *end++ = ' ';
-    prefix = static_cast<size_t>(end - buffer);
-  }
+  const size_t prefix =
+      line != 0 ? static_cast<size_t>(std::snprintf(buffer, sizeof buffer, "Line %d: ", line)) : 0;
   va_list copy;
   va_copy(copy, args);
   const int size = std::vsnprintf(buffer + prefix, sizeof buffer - prefix, format, copy);
