@@ -5,15 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "testing_support.h"
+
 namespace {
 
-class Recorder : public CTranslationTarget {
- public:
-  std::vector<std::pair<int, std::string>> entries;
-
- protected:
-  void ShowMessage(int line, const std::string& text) override { entries.emplace_back(line, text); }
-};
+using testing_support::Recorder;
 
 // Only messages with a line are prefixed and counted.
 TEST(MessageSink, PrefixesAndCountsLineMessages) {
