@@ -1,7 +1,5 @@
 #include "asm_parser.h"
 
-#include <cstring>
-
 #include "assembler.h"
 #include "message_sink.h"
 
@@ -17,15 +15,19 @@ void CAsmParser::OrigLine(const AsmValue& origin) {
 }
 
 void CAsmParser::SourceLine(const AsmValue& label, const AsmValue& statement) {
-  if (Muted()) return;
-  if (label.text[0] != '\0') m_assembler.AddLabel(label.text, m_lexer.LineNumber(), -1);
+  if (!Muted() && label.text) m_assembler.AddLabel(label.text->c_str(), m_lexer.LineNumber(), -1);
   SourceLine(statement);
 }
 
 void CAsmParser::SourceLine(const AsmValue& statement) {
-  if (Muted()) return;
-  m_assembler.AddStatement(statement.kind, statement.number, statement.op2, statement.op3, statement.flag,
-                           statement.hasText ? statement.text : nullptr, m_lexer.LineNumber());
+  if (!Muted()) {
+    const char* text = statement.text ? statement.text->c_str() : "";
+    m_assembler.AddStatement(statement.kind, statement.number, statement.op2, statement.op3, statement.flag,
+                             statement.hasText ? text : nullptr, m_lexer.LineNumber());
+  }
+  // No value on the parser's stack refers to a text any more: the stack holds only what stands
+  // before this line, and a lookahead token keeps its text in the lexer.
+  m_texts.clear();
 }
 
 AsmValue CAsmParser::Expected(const char* format) {
@@ -52,24 +54,21 @@ AsmValue CAsmParser::Immediate(const AsmValue& number) {
   return value;
 }
 
-AsmValue CAsmParser::Label(const AsmValue& token) {
-  if (token.textLength <= kMaxTextLength) return token;
-  if (!Muted()) {
-    ReportMessage(m_lexer.LineNumber(), "Label '%.*s...' is longer than %d characters", kQuotedLength,
-                  token.text, kMaxTextLength);
-  }
-  return AsmValue{};
-}
+AsmValue CAsmParser::Label() { return Kept("Label '%.*s...' is longer than %d characters"); }
 
 AsmValue CAsmParser::InvalidLabel() { return Expected("Invalid label '%s'"); }
 
-AsmValue CAsmParser::String(const AsmValue& token) {
-  if (token.textLength <= kMaxTextLength) return token;
-  if (!Muted()) {
-    ReportMessage(m_lexer.LineNumber(), "String constant '%.*s...' is longer than %d characters",
-                  kQuotedLength, token.text, kMaxTextLength);
+AsmValue CAsmParser::String() { return Kept("String constant '%.*s...' is longer than %d characters"); }
+
+AsmValue CAsmParser::Kept(const char* format) {
+  const std::string_view text = m_lexer.ValueText();
+  if (text.size() > static_cast<size_t>(kMaxTextLength)) {
+    if (!Muted()) ReportMessage(m_lexer.LineNumber(), format, kQuotedLength, text.data(), kMaxTextLength);
+    return AsmValue{};
   }
-  return AsmValue{};
+  AsmValue value{};
+  value.text = &m_texts.emplace_back(text);
+  return value;
 }
 
 AsmValue CAsmParser::Op(int kind, int flag) {
@@ -86,9 +85,7 @@ AsmValue CAsmParser::Statement(int kind, int op1, int op2, int op3, int flag, co
   value.op2 = op2;
   value.op3 = op3;
   value.flag = flag;
-  if (textFrom) {
-    value.hasText = true;
-    std::memcpy(value.text, textFrom->text, sizeof value.text);
-  }
+  value.hasText = textFrom != nullptr;
+  if (textFrom) value.text = textFrom->text;
   return value;
 }

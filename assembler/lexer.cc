@@ -1,7 +1,6 @@
 #include "lexer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "scanner.h"
@@ -78,6 +77,7 @@ bool CAsmLexer::Restart(CTextFile& file) {
 
 int CAsmLexer::NextToken(AsmTokenValue& value) {
   value = AsmTokenValue{};
+  m_valueText = {};
   if (m_ended || !m_scanner) return 0;
   m_value = &value;
   // Fatal lands here from inside flex's own functions, which hold no objects to destroy and no
@@ -91,6 +91,7 @@ int CAsmLexer::NextToken(AsmTokenValue& value) {
   // The token read while the input failed is not handed on: the input ended before it.
   if (code == 0 || Failed()) {
     m_ended = true;
+    m_valueText = {};
     return 0;
   }
   return code;
@@ -128,10 +129,7 @@ int CAsmLexer::Number(int code, int32_t value) {
 }
 
 int CAsmLexer::Text(int code, const char* text, size_t length) {
-  size_t kept = std::min(length, static_cast<size_t>(kMaxTextLength));
-  std::memcpy(m_value->text, text, kept);
-  m_value->text[kept] = '\0';
-  m_value->textLength = static_cast<int32_t>(std::min<size_t>(length, std::numeric_limits<int32_t>::max()));
+  m_valueText = std::string_view(text, length);
   return code;
 }
 

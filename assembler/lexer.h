@@ -5,18 +5,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "assembler.h"
 
 class CTextFile;
 
-/// What a token carries: NUMBER, REGISTER and BR their integer, STRING and LABEL their text.
+/// What a token carries: NUMBER, REGISTER and BR their integer. The text of a STRING or LABEL
+/// stays with the lexer (ValueText), so that the grammar's values stay small.
 struct AsmTokenValue {
   int32_t number;
-  /// Length of the whole name or string, which may exceed what `text` holds.
-  int32_t textLength;
-  /// At most kMaxTextLength characters, zero-terminated.
-  char text[kMaxTextLength + 1];
 };
 
 /// The source lexer: hands the grammar one token at a time from a text file, counting lines.
@@ -41,6 +39,9 @@ class CAsmLexer {
   int LineNumber() const { return m_line; }
   /// The last token as written; empty once end of input has been returned.
   std::string TokenText() const;
+  /// The text of the last token when it is a STRING or a LABEL, whatever its length: the characters
+  /// between the quotes, or the name without its colon. Valid until the next NextToken.
+  std::string_view ValueText() const { return m_valueText; }
   /// Frees the buffer.
   void Release();
 
@@ -65,6 +66,7 @@ class CAsmLexer {
   void* m_scanner = nullptr;
   CTextFile* m_file = nullptr;
   AsmTokenValue* m_value = nullptr;  // where the scanner's actions store the token's value
+  std::string_view m_valueText;      // inside the scanner's buffer, which stays until the next token
   int m_line = 1;
   bool m_ended = false;
   std::string m_fatalText;

@@ -22,11 +22,11 @@ std::string CodeName(int code) {
 }
 
 // "NAME value 'token text' @line": the value is the number, or the text in angle brackets.
-std::string Describe(int code, const AsmTokenValue& value, const std::string& tokenText, int line) {
+std::string Describe(int code, const AsmTokenValue& value, const CAsmLexer& lexer) {
   std::string described = CodeName(code);
   if (code == NUMBER || code == REGISTER || code == BR) described += " " + std::to_string(value.number);
-  if (code == STRING || code == LABEL) described += " <" + std::string(value.text) + ">";
-  return described + " '" + tokenText + "' @" + std::to_string(line);
+  if (code == STRING || code == LABEL) described += " <" + std::string(lexer.ValueText()) + ">";
+  return described + " '" + lexer.TokenText() + "' @" + std::to_string(lexer.LineNumber());
 }
 
 class LexerTest : public ::testing::Test {
@@ -49,7 +49,7 @@ class LexerTest : public ::testing::Test {
     std::vector<std::string> tokens;
     AsmTokenValue value;
     while (int code = lexer.NextToken(value)) {
-      tokens.push_back(Describe(code, value, lexer.TokenText(), lexer.LineNumber()));
+      tokens.push_back(Describe(code, value, lexer));
     }
     tokens.push_back("END @" + std::to_string(lexer.LineNumber()));
     EXPECT_EQ(lexer.TokenText(), "");
@@ -155,19 +155,20 @@ INSTANTIATE_TEST_SUITE_P(Sources, LexerCaseTest, ::testing::ValuesIn(kLexCases),
   return name;
 });
 
-// The text value holds 255 characters; the grammar needs the full length to refuse a longer one.
+// The grammar refuses a label or string longer than 255 characters, so it needs the whole text.
 TEST_F(LexerTest, LongLabelKeepsItsLength) {
   CTextFile file;
-  ASSERT_TRUE(file.Open(WriteFile(std::string(300, 'q') + ":\n\"" + std::string(256, 's') + "\"")));
+  ASSERT_TRUE(file.Open(WriteFile(std::string(300, 'q') + ":\n\"" + std::string(256, 's') + "\" RET")));
   CAsmLexer lexer;
   ASSERT_TRUE(lexer.Restart(file));
   AsmTokenValue value;
   ASSERT_EQ(lexer.NextToken(value), LABEL);
-  EXPECT_EQ(value.textLength, 300);
-  EXPECT_EQ(std::string(value.text), std::string(255, 'q'));
+  EXPECT_EQ(lexer.ValueText(), std::string(300, 'q'));
   EXPECT_EQ(lexer.TokenText().size(), 301u);
   ASSERT_EQ(lexer.NextToken(value), STRING);
-  EXPECT_EQ(value.textLength, 256);
+  EXPECT_EQ(lexer.ValueText(), std::string(256, 's'));
+  ASSERT_EQ(lexer.NextToken(value), RET);
+  EXPECT_EQ(lexer.ValueText(), "");
 }
 
 // A parse that ended inside a comment must not leave the next one in comment mode.

@@ -192,7 +192,7 @@ fill_value
     ;
 
 label
-    : LABEL    { $$ = parser.Label($1); }
+    : LABEL    { $$ = parser.Label(); }
     | BADWORD  { $$ = parser.InvalidLabel(); }
     ;
 
@@ -207,7 +207,7 @@ opt_word16
     ;
 
 string
-    : STRING  { $$ = parser.String($1); }
+    : STRING  { $$ = parser.String(); }
     | error   { $$ = parser.Expected("Expected string constant, but found '%s' instead"); }
     ;
 

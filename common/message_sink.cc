@@ -2,18 +2,30 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 CTranslationTarget* g_target = nullptr;
 
-std::string FormatV(const char* format, va_list args) {
+// Room for nearly every message, which is then formatted once; a longer one is formatted again
+// into a text of the size measured.
+constexpr size_t kShortMessage = 512;
+
+// The message, after "Line %d: " when it names a line.
+std::string FormatV(int line, const char* format, va_list args) {
+  char buffer[kShortMessage];
+  const size_t prefix =
+      line != 0 ? static_cast<size_t>(std::snprintf(buffer, sizeof buffer, "Line %d: ", line)) : 0;
   va_list copy;
   va_copy(copy, args);
-  int size = std::vsnprintf(nullptr, 0, format, copy);
+  const int size = std::vsnprintf(buffer + prefix, sizeof buffer - prefix, format, copy);
   va_end(copy);
-  if (size < 0) return {};
-  std::string text(static_cast<size_t>(size), '\0');
-  std::vsnprintf(text.data(), text.size() + 1, format, args);
+  if (size < 0) return std::string(buffer, prefix);
+  const size_t length = prefix + static_cast<size_t>(size);
+  if (length < sizeof buffer) return std::string(buffer, length);
+  std::string text(length, '\0');
+  std::memcpy(text.data(), buffer, prefix);
+  std::vsnprintf(text.data() + prefix, static_cast<size_t>(size) + 1, format, args);
   return text;
 }
 }  // namespace
@@ -25,8 +37,7 @@ void ReportMessage(int line, const char* format, ...) {
   if (!g_target) return;
   va_list args;
   va_start(args, format);
-  std::string message = FormatV(format, args);
+  const std::string message = FormatV(line, format, args);
   va_end(args);
-  if (line != 0) message = "Line " + std::to_string(line) + ": " + message;
   g_target->AddMessage(line, message);
 }

@@ -5,15 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "testing_support.h"
+
 namespace {
 
-class Recorder : public CTranslationTarget {
- public:
-  std::vector<std::pair<int, std::string>> entries;
-
- protected:
-  void ShowMessage(int line, const std::string& text) override { entries.emplace_back(line, text); }
-};
+using testing_support::Recorder;
 
 // Only messages with a line are prefixed and counted.
 TEST(MessageSink, PrefixesAndCountsLineMessages) {
@@ -37,13 +33,23 @@ TEST(MessageSink, NothingReportsWithoutTarget) {
   EXPECT_EQ(CurrentTranslationTarget(), nullptr);
 }
 
+// Messages around and far past the short-message buffer must come out whole and exact, prefix
+// included.
 TEST(MessageSink, LongMessagesAreNotCut) {
-  Recorder target;
-  ScopedTranslationTarget scope(target);
-  const std::string name(5000, 'a');
-  ReportMessage(1, "Instruction references undefined label '%s'", name.c_str());
-  ASSERT_EQ(target.entries.size(), 1u);
-  EXPECT_EQ(target.entries[0].second, "Line 1: Instruction references undefined label '" + name + "'");
+  for (int line : {1, 1234567}) {
+    for (size_t length : {0, 1, 456, 457, 462, 463, 5000}) {
+      SCOPED_TRACE(testing::Message() << "line " << line << ", name of " << length);
+      Recorder target;
+      ScopedTranslationTarget scope(target);
+      const std::string name(length, 'a');
+      // 511 characters fill the buffer with its terminator: a name of 462 after "Line 1: ", or of
+      // 456 after "Line 1234567: ", since the format's own text is 41 characters.
+      ReportMessage(line, "Instruction references undefined label '%s'", name.c_str());
+      ASSERT_EQ(target.entries.size(), 1u);
+      EXPECT_EQ(target.entries[0].second,
+                "Line " + std::to_string(line) + ": Instruction references undefined label '" + name + "'");
+    }
+  }
 }
 
 }  // namespace

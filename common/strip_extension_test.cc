@@ -5,7 +5,7 @@
 // A period in a folder name, or a name without one, must never be cut.
 TEST(StripExtension, Table) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/work/prog.asm", "/work/prog"}, {"/work/prog", "/work/prog"},
+      {"/course/prog.asm", "/course/prog"}, {"/course/prog", "/course/prog"},
       {"/my.dir/prog", "/my.dir/prog"}, {"prog.asm.txt", "prog.asm"},
       {"prog.", "prog"},                {".obj", ""},
       {"/a.b/", "/a.b/"},               {"", ""},

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "message_sink.h"
+#include "testing_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Recorder;
 using namespace std::string_literals;
 using Messages = std::vector<std::pair<int, std::string>>;
 
@@ -25,32 +27,16 @@ struct ConvertCase {
   std::string output;
 };
 
-class Recorder : public CTranslationTarget {
- public:
-  Messages entries;
-
- protected:
-  void ShowMessage(int line, const std::string& text) override { entries.emplace_back(line, text); }
-};
-
 class BaseConverterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "base_converter_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& bytes) {
     const auto path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary) << bytes;
+    testing_support::WriteFile(path, bytes);
     return path;
   }
 
   static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testing_support::ReadFile(path);
   }
 
   struct Outcome {
@@ -88,7 +74,8 @@ class BaseConverterTest : public ::testing::Test {
     }
   }
 
-  fs::path dir_;
+  testing_support::TempDir tmp_;
+  const fs::path& dir_ = tmp_.path();
 };
 
 // Guards the base-2 reading: digits, blanks, comments, line numbers and the order of the checks.

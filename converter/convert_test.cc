@@ -9,36 +9,23 @@
 #include <utility>
 #include <vector>
 
+#include "testing_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::Recorder;
 using Messages = std::vector<std::pair<int, std::string>>;
-
-class Recorder : public CTranslationTarget {
- public:
-  Messages entries;
-
- protected:
-  void ShowMessage(int line, const std::string& text) override { entries.emplace_back(line, text); }
-};
 
 class RunConversionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "run_conversion_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    testing_support::WriteFile(Path(name), bytes);
     return Path(name);
   }
   std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testing_support::ReadFile(Path(name));
   }
 
   Recorder Convert(const std::string& path, int base) {
@@ -48,7 +35,8 @@ class RunConversionTest : public ::testing::Test {
     return target;
   }
 
-  fs::path dir_;
+  testing_support::TempDir tmp_;
+  const fs::path& dir_ = tmp_.path();
 };
 
 // The pane lists the command's two lines around the converter's messages, and the count is kept.

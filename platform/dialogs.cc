@@ -37,7 +37,12 @@ QMessageBox::StandardButtons ToQtButtons(Buttons buttons) {
 QStringList ToQtFilters(const std::vector<FileFilter>& filters) {
   QStringList list;
   for (const auto& [shown, patterns] : filters) {
-    list << shown + " (" + patterns.split(';', Qt::SkipEmptyParts).join(' ') + ")";
+    QStringList qtPatterns = patterns.split(';', Qt::SkipEmptyParts);
+    // "*.*" means every file, a name without a period too; to Qt it means names with a period.
+    for (QString& pattern : qtPatterns) {
+      if (pattern == "*.*") pattern = "*";
+    }
+    list << shown + " (" + qtPatterns.join(' ') + ")";
   }
   return list;
 }

@@ -16,7 +16,8 @@ Document::Document(QString appTitle) : m_strAppTitle(std::move(appTitle)), m_str
 }
 
 void Document::SetPathName(const QString& path) {
-  m_strPathName = path;
+  // The full path: the translations name it in their messages, and it must outlive a change of folder.
+  m_strPathName = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
   SetTitle(QFileInfo(path).fileName());
 }
 
@@ -65,11 +66,16 @@ bool Document::NewDocument() {
 
 bool Document::OpenDocumentFile(const QString& path) {
   if (!SaveModified()) return false;
+  // The user may have kept changes unsaved; the flag must tell only whether the step began loading.
+  const bool wasModified = IsModified();
+  SetModifiedFlag(false);
   if (!OnOpenDocument(path)) {
     // A step that failed after it marked the document modified has already replaced its contents.
     if (IsModified()) {
       SetModifiedFlag(false);
       OnNewDocument();
+    } else {
+      SetModifiedFlag(wasModified);
     }
     return false;
   }

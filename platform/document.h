@@ -27,7 +27,7 @@ class Document : public CommandTarget {
   bool IsModified() const { return m_bModified; }
   void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
-  /// Sets the path and takes its file name as the title.
+  /// Sets the path, made full, and takes its file name as the title.
   void SetPathName(const QString& path);
   void SetTitle(const QString& title);
 

@@ -1,7 +1,12 @@
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "command.h"
+#include "dialogs.h"
 #include "document.h"
 #include "scripted_dialogs.h"
 
@@ -40,6 +45,17 @@ class FakeDocument : public platform::Document {
 };
 
 }  // namespace
+
+// Runs `inspect` on the real file dialog that `show` opens, then cancels the dialog.
+void InspectFileDialog(const std::function<void()>& show, const std::function<void(QFileDialog&)>& inspect) {
+  QTimer::singleShot(0, [&] {
+    if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      inspect(*dialog);
+      dialog->reject();
+    }
+  });
+  show();
+}
 
 class PlatformTest : public QObject {
   Q_OBJECT
@@ -148,6 +164,59 @@ class PlatformTest : public QObject {
     document.openFailsAfterLoading = false;
     QVERIFY(document.OpenDocumentFile("/somewhere/new.asm"));
     QCOMPARE(document.GetTitle(), QString("new.asm"));
+  }
+
+  // A modified document whose changes the user chose not to save survives an open that fails
+  // before loading: still modified, nothing replaced.
+  void openFailureKeepsUnsavedChanges() {
+    platform::ScriptedDialogs dialogs;
+    FakeDocument document;
+    document.SetPathName("/somewhere/old.asm");
+    document.SetModifiedFlag(true);
+    document.openSucceeds = false;
+    dialogs.boxAnswers = {platform::Answer::No};
+    QVERIFY(!document.OpenDocumentFile("/somewhere/new.asm"));
+    QCOMPARE(dialogs.boxes.size(), size_t(1));
+    QCOMPARE(document.newSteps, 0);
+    QCOMPARE(document.GetTitle(), QString("old.asm"));
+    QVERIFY(document.IsModified());
+  }
+
+  // "All Files (*.*)" lists every file, a name without a period too, as the file dialogs of the
+  // course's machines do; the source filter lists only sources.
+  void fileDialogPatterns() {
+    QTemporaryDir dir;
+    for (const char* name : {"prog", "prog.asm", "notes.txt"}) {
+      QFile file(dir.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    platform::QtDialogs dialogs;
+    platform::FileDialogRequest request;
+    request.filters = {{"LC2 Source Code (*.asm, *.bin, *.hex)", "*.asm;*.bin;*.hex"},
+                       {"All Files (*.*)", "*.*"}};
+    QStringList sources, all;
+    InspectFileDialog([&] { dialogs.OpenFile(nullptr, request); },
+                      [&](QFileDialog& dialog) {
+                        dialog.setDirectory(dir.path());
+                        auto* model = dialog.findChild<QFileSystemModel*>();
+                        if (!model) return;
+                        auto listed = [&] {
+                          QStringList names;
+                          const QModelIndex root = model->index(dir.path());
+                          for (int row = 0; row < model->rowCount(root); ++row) {
+                            names << model->fileName(model->index(row, 0, root));
+                          }
+                          names.sort();
+                          return names;
+                        };
+                        if (!QTest::qWaitFor([&] { return listed().contains("prog.asm"); })) return;
+                        sources = listed();
+                        dialog.selectNameFilter(dialog.nameFilters().value(1));
+                        if (!QTest::qWaitFor([&] { return listed().contains("notes.txt"); })) return;
+                        all = listed();
+                      });
+    QCOMPARE(sources, QStringList({"prog.asm"}));
+    QCOMPARE(all, QStringList({"notes.txt", "prog", "prog.asm"}));
   }
 
   // Save writes to the path only when its file exists and may be written; otherwise it asks.

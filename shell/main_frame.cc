@@ -290,6 +290,11 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
       }
       ScheduleIdle();
       break;
+    case QEvent::ShortcutOverride:
+      // A key of the table runs its command only while the command is enabled: its state must be
+      // today's, not that of the last idle update, which a burst of keys may not have waited for.
+      if (watched->isWidgetType() && IsShortcutKey(static_cast<QKeyEvent*>(event))) UpdateCommandUI();
+      break;
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
       platform::LockKeys::Observe(*static_cast<QKeyEvent*>(event));

@@ -337,6 +337,36 @@ class MainFrameTest : public QObject {
     QCOMPARE(f->frame()->Pane(ID_INDICATOR_NUM)->text(), QString());
   }
 
+  void lockKeyItself_data() {
+    QTest::addColumn<int>("lockKey");
+    QTest::addColumn<int>("indicator");
+    QTest::addColumn<quint32>("mask");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("Caps Lock") << int{Qt::Key_CapsLock} << int{ID_INDICATOR_CAPS} << quint32{1u << 1}
+                               << "CAP";
+    QTest::newRow("Num Lock") << int{Qt::Key_NumLock} << int{ID_INDICATOR_NUM} << quint32{1u << 4} << "NUM";
+  }
+
+  // The lock key's own events carry the state from before them, and its release carries the lock
+  // set whether it was just switched on or off: switching it off must not leave the indicator on.
+  void lockKeyItself() {
+    QFETCH(int, lockKey);
+    QFETCH(int, indicator);
+    QFETCH(quint32, mask);
+    QFETCH(QString, text);
+    auto press = [&](bool lockedBefore) {
+      const quint32 before = lockedBefore ? mask : 0;
+      QKeyEvent down(QEvent::KeyPress, lockKey, Qt::NoModifier, 66, 0, before);
+      QKeyEvent up(QEvent::KeyRelease, lockKey, Qt::NoModifier, 66, 0, mask);
+      QCoreApplication::sendEvent(f->editor(), &down);
+      QCoreApplication::sendEvent(f->editor(), &up);
+      f->frame()->UpdateCommandUI();
+      return f->frame()->Pane(indicator)->text();
+    };
+    QCOMPARE(press(false), text);
+    QCOMPARE(press(true), QString());
+  }
+
   // Idle updates reach the panes without anyone asking for them.
   void idleUpdate() {
     QTest::keyClick(f->editor(), Qt::Key_Insert);

@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 
-#include "assembler.h"
 #include "dialogs.h"
 #include "document.h"
 #include "message_sink.h"
@@ -29,8 +28,6 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
   DOZ2Iro();
   ~DOZ2Iro() override;
 
-  /// The assembler object while Assemble runs; none at all other times.
-  std::unique_ptr<CAssembler> m_pAssembler;
   /// The message pane; set by the pane when it is created.
   CErrorView* m_pErrorView = nullptr;
   /// The editor; set by the editor when it is created.

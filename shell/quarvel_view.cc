@@ -205,21 +205,12 @@ void CQuarvelView::OnTextChanged() {
   }
 }
 
-void CQuarvelView::OnEditFind() {
-  if (m_pFindDialog && !m_pFindDialog->IsReplace()) {
-    m_pFindDialog->raise();
-    m_pFindDialog->activateWindow();
-    return;
-  }
-  if (m_pFindDialog) m_pFindDialog->close();
-  const QString selected = textCursor().selectedText();
-  m_pFindDialog =
-      new CFindDialog(this, false, selected.isEmpty() ? m_strFind : selected, m_bMatchCase, m_bWholeWord);
-  m_pFindDialog->show();
-}
+void CQuarvelView::OnEditFind() { ShowFindDialog(false); }
 
-void CQuarvelView::OnEditReplace() {
-  if (m_pFindDialog && m_pFindDialog->IsReplace()) {
+void CQuarvelView::OnEditReplace() { ShowFindDialog(true); }
+
+void CQuarvelView::ShowFindDialog(bool replace) {
+  if (m_pFindDialog && m_pFindDialog->IsReplace() == replace) {
     m_pFindDialog->raise();
     m_pFindDialog->activateWindow();
     return;
@@ -227,7 +218,7 @@ void CQuarvelView::OnEditReplace() {
   if (m_pFindDialog) m_pFindDialog->close();
   const QString selected = textCursor().selectedText();
   m_pFindDialog =
-      new CFindDialog(this, true, selected.isEmpty() ? m_strFind : selected, m_bMatchCase, m_bWholeWord);
+      new CFindDialog(this, replace, selected.isEmpty() ? m_strFind : selected, m_bMatchCase, m_bWholeWord);
   m_pFindDialog->show();
 }
 

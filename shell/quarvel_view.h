@@ -56,6 +56,8 @@ class CQuarvelView : public QPlainTextEdit, public platform::CommandTarget {
   void OnTextChanged();
   void OnEditFind();
   void OnEditReplace();
+  /// Brings up the Find or the Replace dialog, reusing one that is already open.
+  void ShowFindDialog(bool replace);
   void OnEditRepeat();
   void NeedText(platform::CommandUI& ui) const { ui.Enable(!document()->isEmpty()); }
 

@@ -27,7 +27,7 @@ CTranslationRun::CTranslationRun(DOZ2Iro& document) {
   SetCurrentTranslationTarget(&document);
   document.m_pErrorView->ClearMessages();
   // The run keeps the event loop waiting, so the emptied pane must be painted now.
-  document.m_pErrorView->repaint();
+  document.m_pErrorView->RepaintNow();
   platform::WaitCursor::Begin();
   TranslationPause(kTranslationPauseMs);
 }

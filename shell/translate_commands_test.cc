@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScreen>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -17,6 +19,19 @@ const char kSpill[] = "Warning: Machine code spills over the memory page boundar
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// How many colours `widget` shows on the screen now: 1 for a blank area. Read from what the window
+// last painted, not from a fresh rendering.
+int ColoursShown(QWidget* widget) {
+  QWidget* window = widget->window();
+  const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+  const QImage image = window->screen()->grabWindow(window->winId()).toImage().copy(area);
+  QSet<QRgb> colours;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+  }
+  return static_cast<int>(colours.size());
 }
 
 }  // namespace
@@ -72,6 +87,22 @@ class TranslateCommandsTest : public QObject {
     QTest::newRow("menu, pane active") << false << true;
     QTest::newRow("tool bar, pane active") << true << true;
   }
+  // Guards a file named relative to the working folder, as on the command line, being reported
+  // by that relative name instead of its full path.
+  void relativeNameReportsTheFullPath() {
+    QuarvelFixture q;
+    const QString folder = Folder();
+    const QString source = Write(folder + "/prog.asm", ".ORIG x3000\nHALT\n.END\n");
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder));
+    const bool opened = q.doc().OpenDocumentFile("prog.asm");
+    QDir::setCurrent(before);
+    QVERIFY(opened);
+    QCOMPARE(q.doc().GetPathName(), QFileInfo(source).absoluteFilePath());
+    QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
+    QCOMPARE(q.Messages().value(0), "Assembling " + QFileInfo(source).absoluteFilePath() + "...");
+  }
+
   // Guards the document's commands reaching it only from one pane or only from the keys.
   void fromMenuAndToolBar() {
     QFETCH(bool, toolBar);
@@ -94,19 +125,23 @@ class TranslateCommandsTest : public QObject {
     QCOMPARE(q.Messages().last(), "Pass 2 - 0 error(s)");
   }
 
-  // Guards the pause coming before the pane is cleared, or without the wait cursor and the target.
+  // Guards the pause coming before the pane is cleared (and painted so), or without the wait cursor
+  // and the target.
   void pauseComesAfterTheClearing() {
     QuarvelFixture q;
     const QString source = Write(Folder() + "/prog.asm", ".ORIG x3000\nHALT\n.END\n");
     QVERIFY(q.doc().OpenDocumentFile(source));
     q.pane().AddMessage(0, "left from before");
-    int entriesDuringPause = -1;
+    QWidget* list = q.pane().m_wndList->viewport();
+    QTRY_VERIFY(ColoursShown(list) > 1);
+    int entriesDuringPause = -1, coloursDuringPause = -1;
     bool waitCursor = false, targetSet = false, secondRefused = false;
     SetTranslationPauseForTests([&](int ms) {
       q.pauses.push_back(ms);
       secondRefused = !q.app->Router().Update(ID_TRANSLATE_BASE2).enabled &&
                       !q.app->Router().Update(ID_FILE_PRINT).enabled;
       entriesDuringPause = q.pane().MessageCount();
+      coloursDuringPause = ColoursShown(list);
       waitCursor =
           QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
       targetSet = CurrentTranslationTarget() == &q.doc();
@@ -114,6 +149,7 @@ class TranslateCommandsTest : public QObject {
     QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
     QCOMPARE(q.pauses, std::vector<int>({500}));
     QCOMPARE(entriesDuringPause, 0);
+    QCOMPARE(coloursDuringPause, 1);
     QVERIFY(waitCursor);
     QVERIFY(targetSet);
     QVERIFY(secondRefused);
@@ -239,6 +275,17 @@ class TranslateCommandsTest : public QObject {
     q.PressWithoutIdle(&q.editor(), Qt::Key_F7);
     QVERIFY(q.pauses.empty());
     QVERIFY(q.dialogs.saveRequests.empty());
+  }
+
+  // Guards a key pressed before the idle update has caught up with a text that is no longer empty
+  // being refused, as when F7 follows the text's first keystroke in one burst of key events.
+  void freshTextIsCheckedAgain() {
+    QuarvelFixture q;
+    QVERIFY(!q.frame().Action(ID_TRANSLATE_ASSEMBLE)->isEnabled());
+    QVERIFY(q.doc().OpenDocumentFile(Write(Folder() + "/prog.asm", ".ORIG x3000\nHALT\n.END\n")));
+    q.PressWithoutIdle(&q.editor(), Qt::Key_F7);
+    QCOMPARE(q.pauses.size(), size_t{1});
+    QCOMPARE(q.Messages().value(4), "Pass 2 - 0 error(s)");
   }
 
   void failureBoxes_data() {

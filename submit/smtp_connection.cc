@@ -159,21 +159,25 @@ bool CSmtpConnection::Hello() {
   return true;
 }
 
-bool CSmtpConnection::Sender(const std::string& sender) {
-  if (!SendText("MAIL FROM:<") || !SendText(sender) || !SendText(">\r\n")) {
-    SetError(kSendFailed, errno);
-    return false;
-  }
+bool CSmtpConnection::ReadAndJudge(const char* refusal) {
   char reply[kReplySize];
   if (!ReadReply(reply)) {
     SetError(kRecvFailed, errno);
     return false;
   }
   if (!IsAccepted(reply)) {
-    SetError(kDeniedSender, 0);
+    SetError(refusal, 0);
     return false;
   }
   return true;
+}
+
+bool CSmtpConnection::Sender(const std::string& sender) {
+  if (!SendText("MAIL FROM:<") || !SendText(sender) || !SendText(">\r\n")) {
+    SetError(kSendFailed, errno);
+    return false;
+  }
+  return ReadAndJudge(kDeniedSender);
 }
 
 bool CSmtpConnection::Recipient(const std::string& recipient) {
@@ -181,16 +185,7 @@ bool CSmtpConnection::Recipient(const std::string& recipient) {
     SetError(kSendFailed, errno);
     return false;
   }
-  char reply[kReplySize];
-  if (!ReadReply(reply)) {
-    SetError(kRecvFailed, errno);
-    return false;
-  }
-  if (!IsAccepted(reply)) {
-    SetError(kDeniedSender, 0);
-    return false;
-  }
-  return true;
+  return ReadAndJudge(kDeniedSender);
 }
 
 bool CSmtpConnection::Message(const std::string& subject, CTextFile& body) {
@@ -261,16 +256,7 @@ bool CSmtpConnection::Quit() {
     SetError(kSendFailed, errno);
     return false;
   }
-  char reply[kReplySize];
-  if (!ReadReply(reply)) {
-    SetError(kRecvFailed, errno);
-    return false;
-  }
-  if (!IsAccepted(reply)) {
-    SetError(kNotClosed, 0);
-    return false;
-  }
-  return true;
+  return ReadAndJudge(kNotClosed);
 }
 
 bool CSmtpConnection::SendBytes(const char* bytes, size_t size) {

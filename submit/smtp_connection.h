@@ -39,6 +39,8 @@ class CSmtpConnection {
   bool Recipient(const std::string& recipient);
   bool Message(const std::string& subject, CTextFile& body);
   bool Quit();
+  /// Reads and judges the reply to MAIL, RCPT or QUIT; `refusal` is the error text of a refused one.
+  bool ReadAndJudge(const char* refusal);
   bool SendBody(CTextFile& body);
 
   /// Sends `size` bytes; false with errno set when a send fails or the reply limit runs out.

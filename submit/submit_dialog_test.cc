@@ -407,14 +407,14 @@ class SubmitDialogTest : public QObject {
   // the box holds changing nothing.
   void findsTheFile() {
     Form().FileNameBox()->setText("p3.asm");
-    m_dialogs->fileAnswers = {QString("/home/jdoe/work/p4.asm"), std::nullopt,
+    m_dialogs->fileAnswers = {QString("/home/jdoe/lab/p4.asm"), std::nullopt,
                               "/home/jdoe/" + QString(1006, 'd') + "/p5.asm"};
     QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
-    QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/work/p4.asm"));
+    QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/lab/p4.asm"));
     QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
-    QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/work/p4.asm"));
+    QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/lab/p4.asm"));
     QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
-    QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/work/p4.asm"));
+    QCOMPARE(Form().FileNameBox()->text(), QString("/home/jdoe/lab/p4.asm"));
 
     QCOMPARE(m_dialogs->openRequests.size(), size_t(3));
     const platform::FileDialogRequest& request = m_dialogs->openRequests[0];
@@ -426,7 +426,7 @@ class SubmitDialogTest : public QObject {
     QCOMPARE(request.initialName, QString("p3.asm"));
     QCOMPARE(request.defaultSuffix, QString("obj"));
     QVERIFY(request.fileMustExist);
-    QCOMPARE(m_dialogs->openRequests[1].initialName, QString("/home/jdoe/work/p4.asm"));
+    QCOMPARE(m_dialogs->openRequests[1].initialName, QString("/home/jdoe/lab/p4.asm"));
   }
 
   // Guards what the student reads in the real file dialog of Find File, its title and filter texts,

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <vector>
 
+#include "testing_support.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -19,21 +21,13 @@ struct ToolRun {
 
 class Lc2convTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "lc2conv_test_XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::string Write(const std::string& name, const std::string& bytes) const {
-    std::ofstream(Path(name), std::ios::binary) << bytes;
+    testing_support::WriteFile(Path(name), bytes);
     return Path(name);
   }
   std::string Read(const std::string& name) const {
-    std::ifstream in(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return testing_support::ReadFile(Path(name));
   }
 
   // Runs lc2conv with `args` (already quoted for the shell) and collects what it printed.
@@ -44,7 +38,8 @@ class Lc2convTest : public ::testing::Test {
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("stdout"), Read("stderr")};
   }
 
-  fs::path dir_;
+  testing_support::TempDir tmp_;
+  const fs::path& dir_ = tmp_.path();
 };
 
 // Guards the contract scripts rely on: exit status, stdout as the pane lists it, the stderr texts.

@@ -49,6 +49,14 @@ std::string GnuMessage(const std::string& file, int line, const std::string& tex
   return {};
 }
 
+bool FlushStandardOutput() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+
+int StandardOutputFailed(const char* program, int status) {
+  if (status != kExitWritten && status != kExitErrors) return status;
+  std::fprintf(stderr, "%s: standard output could not be written\n", program);
+  return kExitUnwritable;
+}
+
 void CConsoleTarget::ShowMessage(int line, const std::string& text) {
   const std::string shown = m_gnu ? GnuMessage(m_file, line, text) : text;
   if (m_gnu && shown.empty()) return;

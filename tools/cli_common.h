@@ -30,6 +30,14 @@ bool ParseCliOptions(int argc, char** argv, CliOptions& options, std::string& er
 /// line, "FILE: warning: TEXT" for a warning; empty for a progress or result line, which is left out.
 std::string GnuMessage(const std::string& file, int line, const std::string& text);
 
+/// Flushes standard output; false when any of it could not be written.
+bool FlushStandardOutput();
+
+/// The exit status once standard output has failed: messages that never reached it must not pass
+/// for a success or for the complete list of a source's errors, so 0 and 1 become kExitUnwritable,
+/// with the reason on stderr. A status that already reports a failure stands.
+int StandardOutputFailed(const char* program, int status);
+
 /// Prints every message on a stream, one per line: as the message pane lists it, or in GNU form.
 class CConsoleTarget : public CTranslationTarget {
  public:

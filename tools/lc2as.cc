@@ -17,34 +17,12 @@ constexpr char kUsage[] =
     "  --version  show the version and exit\n"
     "\n"
     "Exit status: 0 the five files were written (a warning allowed), 1 the source has errors,\n"
-    "2 the lexer stopped on a fatal condition, 3 FILE cannot be read, 4 an output cannot be\n"
-    "written, 64 the command line is wrong.\n";
-}  // namespace
+    "2 the lexer stopped on a fatal condition, 3 FILE cannot be read, 4 an output (or standard\n"
+    "output itself) cannot be written, 64 the command line is wrong.\n";
 
-int main(int argc, char** argv) {
-  CliOptions options;
-  std::string error;
-  if (!ParseCliOptions(argc, argv, options, error)) {
-    std::fprintf(stderr, "lc2as: %s\n%s", error.c_str(), kUsage);
-    return kExitUsage;
-  }
-  if (options.help) {
-    std::fputs(kUsage, stdout);
-    return kExitWritten;
-  }
-  if (options.version) {
-    std::puts("lc2as " QUARVEL_VERSION);
-    return kExitWritten;
-  }
-
-  CConsoleTarget target(stdout, options.gnu, options.file);
-  std::string fatalText;
-  {
-    ScopedTranslationTarget scope(target);
-    RunAssembly(options.file, target, &fatalText);
-  }
-  std::fflush(stdout);
-  switch (target.m_nErrors) {
+// Turns the run's count into the exit status, with the run's failure text on stderr.
+int ExitStatus(int count, const std::string& fatalText) {
+  switch (count) {
     case 0:
       return kExitWritten;
     case -1:
@@ -59,4 +37,33 @@ int main(int argc, char** argv) {
     default:
       return kExitErrors;
   }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  CliOptions options;
+  std::string error;
+  if (!ParseCliOptions(argc, argv, options, error)) {
+    std::fprintf(stderr, "lc2as: %s\n%s", error.c_str(), kUsage);
+    return kExitUsage;
+  }
+  if (options.help || options.version) {
+    if (options.help) {
+      std::fputs(kUsage, stdout);
+    } else {
+      std::puts("lc2as " QUARVEL_VERSION);
+    }
+    return FlushStandardOutput() ? kExitWritten : StandardOutputFailed("lc2as", kExitWritten);
+  }
+
+  CConsoleTarget target(stdout, options.gnu, options.file);
+  std::string fatalText;
+  {
+    ScopedTranslationTarget scope(target);
+    RunAssembly(options.file, target, &fatalText);
+  }
+  // Flushed before any text on stderr, so that the two streams keep their order in one file.
+  const bool listed = FlushStandardOutput();
+  const int status = ExitStatus(target.m_nErrors, fatalText);
+  return listed ? status : StandardOutputFailed("lc2as", status);
 }

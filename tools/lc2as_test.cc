@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -135,6 +136,37 @@ TEST(Lc2as, ConverterRebuildsTheObjectFile) {
         "cd '" + dir.path().string() + "' && '" LC2CONV_PATH "' " + base + " " + copy + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadFile(dir / "copy.obj"), object);
+  }
+}
+
+// Messages that never reached stdout must not pass for a success or a complete list of errors; a
+// failure the run reports on its own keeps its status.
+TEST(Lc2as, LostStandardOutputFails) {
+  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  struct Case {
+    const char* tool;
+    const char* arguments;
+    int status;
+    const char* err;
+  };
+  const Case cases[] = {
+      {LC2AS_PATH, "prog.asm", 4, "lc2as: standard output could not be written\n"},
+      {LC2AS_PATH, "errors.asm", 4, "lc2as: standard output could not be written\n"},
+      {LC2AS_PATH, "--help", 4, "lc2as: standard output could not be written\n"},
+      {LC2AS_PATH, "missing.asm", 3, "Unexpected error reading input file\n"},
+      {LC2CONV_PATH, "-16 prog.hex", 4, "lc2conv: standard output could not be written\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    TempDir dir;
+    WriteFile(dir / "prog.asm", ".ORIG x3000\nHALT\n.END\n");
+    WriteFile(dir / "errors.asm", ".ORIG x3000\nADD R8, R1, R1\n.END\n");
+    WriteFile(dir / "prog.hex", "3000\n");
+    const std::string command = "cd '" + dir.path().string() + "' && '" + c.tool + "' " + c.arguments +
+                                " >/dev/full 2>tool.err";
+    const int result = std::system(command.c_str());
+    EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
+    EXPECT_EQ(ReadFile(dir / "tool.err"), c.err);
   }
 }
 

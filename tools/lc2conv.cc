@@ -20,7 +20,7 @@ constexpr char kUsage[] =
     "  --version  show the version and exit\n"
     "\n"
     "Exit status: 0 converted without errors, 1 errors were reported, 3 FILE cannot be read,\n"
-    "4 the output cannot be written, 64 the command line is wrong.\n";
+    "4 the output (or standard output itself) cannot be written, 64 the command line is wrong.\n";
 
 // Takes the base out of the command line, which leaves the options every translator shares.
 bool TakeBase(int argc, char** argv, int& base, std::vector<char*>& rest, std::string& error) {
@@ -43,6 +43,22 @@ bool TakeBase(int argc, char** argv, int& base, std::vector<char*>& rest, std::s
   rest.push_back(nullptr);
   return true;
 }
+
+// Turns the run's count into the exit status, with the run's failure text on stderr.
+int ExitStatus(int count) {
+  switch (count) {
+    case 0:
+      return kExitWritten;
+    case -1:
+      std::fputs("Unable to open file for reading\n", stderr);
+      return kExitUnreadable;
+    case -2:
+      std::fputs("Unable to open file for writing\n", stderr);
+      return kExitUnwritable;
+    default:
+      return kExitErrors;
+  }
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,13 +71,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lc2conv: %s\n%s", error.c_str(), kUsage);
     return kExitUsage;
   }
-  if (options.help) {
-    std::fputs(kUsage, stdout);
-    return kExitWritten;
-  }
-  if (options.version) {
-    std::puts("lc2conv " QUARVEL_VERSION);
-    return kExitWritten;
+  if (options.help || options.version) {
+    if (options.help) {
+      std::fputs(kUsage, stdout);
+    } else {
+      std::puts("lc2conv " QUARVEL_VERSION);
+    }
+    return FlushStandardOutput() ? kExitWritten : StandardOutputFailed("lc2conv", kExitWritten);
   }
   if (base == 0) {
     std::fprintf(stderr, "lc2conv: no base given\n%s", kUsage);
@@ -73,17 +89,8 @@ int main(int argc, char** argv) {
     ScopedTranslationTarget scope(target);
     RunConversion(options.file, base, target);
   }
-  std::fflush(stdout);
-  switch (target.m_nErrors) {
-    case 0:
-      return kExitWritten;
-    case -1:
-      std::fputs("Unable to open file for reading\n", stderr);
-      return kExitUnreadable;
-    case -2:
-      std::fputs("Unable to open file for writing\n", stderr);
-      return kExitUnwritable;
-    default:
-      return kExitErrors;
-  }
+  // Flushed before any text on stderr, so that the two streams keep their order in one file.
+  const bool listed = FlushStandardOutput();
+  const int status = ExitStatus(target.m_nErrors);
+  return listed ? status : StandardOutputFailed("lc2conv", status);
 }
