@@ -107,4 +107,13 @@ TEST_F(RunConversionTest, FailuresGiveTheirCounts) {
   }
 }
 
+// A source that cannot be opened must not cost the student the object file of an earlier run.
+TEST_F(RunConversionTest, MissingSourceKeepsTheObjectFile) {
+  Write("prog.obj", std::string("\x30\x00", 2));
+  EXPECT_EQ(Convert(Path("prog.bin"), 2).m_nErrors, -1);
+  EXPECT_EQ(Read("prog.obj"), std::string("\x30\x00", 2));
+  EXPECT_EQ(Convert(Path("none.hex"), 16).m_nErrors, -1);
+  EXPECT_FALSE(fs::exists(Path("none.obj")));
+}
+
 }  // namespace
