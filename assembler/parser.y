@@ -1,5 +1,5 @@
-/* The statement grammar. Rules and their order follow the assembler's language description;
-   every action is one call into CAsmParser (asm_parser.cc). */
+/* The statement grammar: one rule a source form, every action one call into CAsmParser
+   (asm_parser.cc). */
 
 %{
 /* Before the token codes become macros: assembler.h names the same words. */
