@@ -14,6 +14,17 @@
 #include "quarvel_doc.h"
 #include "resources.h"
 
+namespace {
+// The document's search options for the find dialog's choices.
+QTextDocument::FindFlags SearchFlags(bool matchCase, bool wholeWord, bool forward) {
+  QTextDocument::FindFlags flags;
+  if (matchCase) flags |= QTextDocument::FindCaseSensitively;
+  if (wholeWord) flags |= QTextDocument::FindWholeWords;
+  if (!forward) flags |= QTextDocument::FindBackward;
+  return flags;
+}
+}  // namespace
+
 CQuarvelView::CQuarvelView(DOZ2Iro* owner, QWidget* parent) : QPlainTextEdit(parent), m_pDocument(owner) {
   m_pDocument->m_pEditView = this;
   setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -106,10 +117,7 @@ bool CQuarvelView::FindText(const QString& what, bool matchCase, bool wholeWord,
   m_bWholeWord = wholeWord;
   m_bForward = forward;
   if (what.isEmpty()) return false;
-  QTextDocument::FindFlags flags;
-  if (matchCase) flags |= QTextDocument::FindCaseSensitively;
-  if (wholeWord) flags |= QTextDocument::FindWholeWords;
-  if (!forward) flags |= QTextDocument::FindBackward;
+  const QTextDocument::FindFlags flags = SearchFlags(matchCase, wholeWord, forward);
   QTextCursor found = document()->find(what, textCursor(), flags);
   if (found.isNull()) {
     // Wrap around once, as a search of the whole text.
@@ -139,9 +147,7 @@ bool CQuarvelView::ReplaceSelection(const QString& what, const QString& with, bo
 int CQuarvelView::ReplaceAll(const QString& what, const QString& with, bool matchCase, bool wholeWord) {
   m_strFind = what;
   if (what.isEmpty()) return 0;
-  QTextDocument::FindFlags flags;
-  if (matchCase) flags |= QTextDocument::FindCaseSensitively;
-  if (wholeWord) flags |= QTextDocument::FindWholeWords;
+  const QTextDocument::FindFlags flags = SearchFlags(matchCase, wholeWord, true);
   int count = 0;
   QTextCursor edit(document());
   edit.beginEditBlock();
