@@ -51,6 +51,15 @@ std::string GnuMessage(const std::string& file, int line, const std::string& tex
 
 bool FlushStandardOutput() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
 
+int ShowHelpOrVersion(const CliOptions& options, const char* program, const char* usage) {
+  if (options.help) {
+    std::fputs(usage, stdout);
+  } else {
+    std::printf("%s %s\n", program, QUARVEL_VERSION);
+  }
+  return FlushStandardOutput() ? kExitWritten : StandardOutputFailed(program, kExitWritten);
+}
+
 int StandardOutputFailed(const char* program, int status) {
   if (status != kExitWritten && status != kExitErrors) return status;
   std::fprintf(stderr, "%s: standard output could not be written\n", program);

@@ -33,6 +33,10 @@ std::string GnuMessage(const std::string& file, int line, const std::string& tex
 /// Flushes standard output; false when any of it could not be written.
 bool FlushStandardOutput();
 
+/// Answers `--help` with `usage`, otherwise `--version` with the program's name and version, on
+/// standard output; returns the exit status.
+int ShowHelpOrVersion(const CliOptions& options, const char* program, const char* usage);
+
 /// The exit status once standard output has failed: messages that never reached it must not pass
 /// for a success or for the complete list of a source's errors, so 0 and 1 become kExitUnwritable,
 /// with the reason on stderr. A status that already reports a failure stands.

@@ -47,14 +47,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lc2as: %s\n%s", error.c_str(), kUsage);
     return kExitUsage;
   }
-  if (options.help || options.version) {
-    if (options.help) {
-      std::fputs(kUsage, stdout);
-    } else {
-      std::puts("lc2as " QUARVEL_VERSION);
-    }
-    return FlushStandardOutput() ? kExitWritten : StandardOutputFailed("lc2as", kExitWritten);
-  }
+  if (options.help || options.version) return ShowHelpOrVersion(options, "lc2as", kUsage);
 
   CConsoleTarget target(stdout, options.gnu, options.file);
   std::string fatalText;

@@ -71,14 +71,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "lc2conv: %s\n%s", error.c_str(), kUsage);
     return kExitUsage;
   }
-  if (options.help || options.version) {
-    if (options.help) {
-      std::fputs(kUsage, stdout);
-    } else {
-      std::puts("lc2conv " QUARVEL_VERSION);
-    }
-    return FlushStandardOutput() ? kExitWritten : StandardOutputFailed("lc2conv", kExitWritten);
-  }
+  if (options.help || options.version) return ShowHelpOrVersion(options, "lc2conv", kUsage);
   if (base == 0) {
     std::fprintf(stderr, "lc2conv: no base given\n%s", kUsage);
     return kExitUsage;
