@@ -21,6 +21,13 @@
 #include "split_layout.h"
 #include "toolbar_images.h"
 
+namespace {
+// The status bar's first pane shows the idle text whenever there is no tip to show.
+void ShowStatusTip(QLabel* pane, const QString& tip) {
+  pane->setText(tip.isEmpty() ? QString::fromLatin1(kIdleText) : tip);
+}
+}  // namespace
+
 CSplitter::CSplitter(QWidget* parent) : QSplitter(Qt::Vertical, parent) { setChildrenCollapsible(true); }
 
 void CSplitter::SetRowHeight(int height) {
@@ -266,8 +273,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 bool CMainFrame::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
-    const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-    m_panes[0]->setText(tip.isEmpty() ? QString::fromLatin1(kIdleText) : tip);
+    ShowStatusTip(m_panes[0], static_cast<QStatusTipEvent*>(event)->tip());
     return true;
   }
   return QMainWindow::event(event);
@@ -284,9 +290,8 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
       if (auto* button = qobject_cast<QToolButton*>(watched); button && button->parent() == m_wndToolBar) {
         const bool press = event->type() == QEvent::MouseButtonPress;
-        const QString tip =
-            press && button->defaultAction() ? button->defaultAction()->statusTip() : QString();
-        m_panes[0]->setText(tip.isEmpty() ? QString::fromLatin1(kIdleText) : tip);
+        ShowStatusTip(m_panes[0],
+                      press && button->defaultAction() ? button->defaultAction()->statusTip() : QString());
       }
       ScheduleIdle();
       break;
