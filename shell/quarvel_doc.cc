@@ -62,8 +62,6 @@ DOZ2Iro::DOZ2Iro() : platform::Document(QString::fromLatin1(kAppTitle)) {
 
 DOZ2Iro::~DOZ2Iro() = default;
 
-
-
 bool DOZ2Iro::OnNewDocument() {
   platform::Document::OnNewDocument();
   m_encoding = TextEncoding::Utf8;
