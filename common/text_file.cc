@@ -1,7 +1,5 @@
 #include "text_file.h"
 
-#include <cerrno>
-
 CTextFile::~CTextFile() { Close(); }
 
 bool CTextFile::Open(const std::string& path) {
