@@ -15,13 +15,18 @@ bool HasUnkeepableCharacter(const QString& text) {
   return false;
 }
 
+// The decoder of UTF-8 text: a leading byte order mark is dropped, and no decode leaves state for the next.
+QStringDecoder Utf8Decoder() {
+  return QStringDecoder(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+}
+
 QString DecodeLine(const QByteArray& bytes, TextEncoding encoding) {
   QString line;
   if (encoding == TextEncoding::Latin1) {
     line = QString::fromLatin1(bytes);
   } else {
-    QStringDecoder decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    QStringDecoder decoder = Utf8Decoder();
     line = decoder.decode(bytes);
   }
   line.replace(QChar(u'\r'), QChar(kLoneCr));
@@ -29,8 +34,7 @@ QString DecodeLine(const QByteArray& bytes, TextEncoding encoding) {
 }
 
 bool IsExactUtf8(const QByteArray& bytes) {
-  QStringDecoder decoder(QStringDecoder::Utf8,
-                         QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+  QStringDecoder decoder = Utf8Decoder();
   const QString text = decoder.decode(bytes);
   if (decoder.hasError() || HasUnkeepableCharacter(text)) return false;
   QStringEncoder encoder(QStringEncoder::Utf8);
