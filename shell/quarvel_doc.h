@@ -36,7 +36,6 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
 
   /// How the file's bytes map to the editor's text, kept so a save writes the same bytes.
   TextEncoding GetEncoding() const { return m_encoding; }
-  LineEnd GetLineEndStyle() const { return m_lineEnd; }
 
   /// Translate > Convert Base 2 and Convert Base 16 (`id` says which).
   void OnConvert(int id);

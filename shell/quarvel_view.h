@@ -17,8 +17,6 @@ class CQuarvelView : public QPlainTextEdit, public platform::CommandTarget {
   /// Records itself in `owner` as its editor.
   CQuarvelView(DOZ2Iro* owner, QWidget* parent);
 
-  DOZ2Iro* GetDocument() const { return m_pDocument; }
-
   /// Replaces the whole text; not a user edit, so the document's modified state is left alone.
   void SetSourceText(const SourceText& text);
   /// The text with the line end of each line, in `encoding` for saving.
