@@ -16,7 +16,6 @@ class CTextFile {
   /// Opens the file read-only; never creates it.
   bool Open(const std::string& path);
   void Close();
-  bool IsOpen() const { return m_file != nullptr; }
 
   /// Reads up to `size` translated bytes; 0 at the end of the input or on a read error.
   size_t Read(char* buffer, size_t size);
