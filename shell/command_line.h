@@ -15,8 +15,8 @@ struct CCommandLineInfo {
 
 /// Reads the arguments after the program's name. The print switches stand first and alone:
 /// "/p FILE" and "--print FILE" print on the default printer, "/pt FILE PRINTER DRIVER PORT" and
-/// "--print-to PRINTER FILE" on PRINTER; "/p" and "/pt" in any case, driver and port unused. Needs no application object, so that --help
-/// and --version work without a display.
+/// "--print-to PRINTER FILE" on PRINTER; "/p" and "/pt" in any case, driver and port unused. Needs no
+/// application object, so that --help and --version work without a display.
 CCommandLineInfo ParseCommandLine(const QStringList& arguments);
 
 /// The text of --help.

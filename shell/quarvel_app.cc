@@ -29,7 +29,8 @@ bool CQuarvelApp::InitInstance(const CCommandLineInfo& info) {
                                                  m_pMainWnd.get(), this};
   });
   if (!m_pMainWnd->Create(*m_pRouter)) return false;
-  if (info.m_nShellCommand == CCommandLineInfo::FilePrint || info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+  if (info.m_nShellCommand == CCommandLineInfo::FilePrint ||
+      info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
     m_nExitCode = PrintFromCommandLine(info) ? 0 : 1;
     return false;
   }
