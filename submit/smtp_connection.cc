@@ -189,28 +189,23 @@ bool CSmtpConnection::Recipient(const std::string& recipient) {
 }
 
 bool CSmtpConnection::Message(const std::string& subject, CTextFile& body) {
-  char reply[kReplySize];
-  if (!SendText("DATA\r\n") || !ReadReply(reply)) {
-    SetError(kTransferFailed, errno);
-    return false;
-  }
-  // A refused reply is no system error, so it carries none.
-  if (!IsAccepted(reply)) {
-    SetError(kTransferFailed, 0);
-    return false;
-  }
+  if (!SendAndJudge("DATA\r\n")) return false;
   if (!SendText("To: ") || !SendText(m_toMailbox) || !SendText("\r\n") || !SendText("Subject:") ||
       !SendText(SubjectForHeader(subject)) || !SendText("\r\n\r\n")) {
     SetError(kTransferFailed, errno);
     return false;
   }
-  if (!SendBody(body)) return false;
-  char finalReply[kReplySize];
-  if (!SendText(".\r\n") || !ReadReply(finalReply)) {
+  return SendBody(body) && SendAndJudge(".\r\n");
+}
+
+bool CSmtpConnection::SendAndJudge(const char* line) {
+  char reply[kReplySize];
+  if (!SendText(line) || !ReadReply(reply)) {
     SetError(kTransferFailed, errno);
     return false;
   }
-  if (!IsAccepted(finalReply)) {
+  // A refused reply is no system error, so it carries none.
+  if (!IsAccepted(reply)) {
     SetError(kTransferFailed, 0);
     return false;
   }

@@ -41,6 +41,8 @@ class CSmtpConnection {
   bool Quit();
   /// Reads and judges the reply to MAIL, RCPT or QUIT; `refusal` is the error text of a refused one.
   bool ReadAndJudge(const char* refusal);
+  /// Sends DATA or the closing dot and judges the reply; every failure is the transfer's.
+  bool SendAndJudge(const char* line);
   bool SendBody(CTextFile& body);
 
   /// Sends `size` bytes; false with errno set when a send fails or the reply limit runs out.
