@@ -14,6 +14,9 @@ class CAssembler;
 /// Longest label or string the parser hands over: the statement text field's size less its terminator.
 constexpr int kMaxTextLength = 255;
 
+/// Two addresses share a page when bits 15 to 9 agree.
+constexpr int32_t kPageMask = 0xFE00;
+
 /// Escape processing of a string operand. Writes the result to `destination` and returns the number
 /// of characters written plus one (for the terminating zero that STRINGZ stores).
 int UnescapeString(std::string& destination, const std::string& source);

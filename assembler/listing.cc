@@ -68,7 +68,7 @@ bool CAsmStatement::WriteListingLines(std::FILE* file) {
   Encode();
   const bool isOrigin = kind == StatementKind::ORIG;
   // Addresses past xFFFF wrap, as the machine's own do.
-  const int32_t pageBase = (address + 1) & 0xFE00;
+  const int32_t pageBase = (address + 1) & kPageMask;
   std::string& row = LineBuffer();
   for (int i = 0, count = WordCount(); i < count; ++i) {
     const int32_t wordAddress = isOrigin ? 0 : (address + i) & 0xFFFF;

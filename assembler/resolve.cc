@@ -2,8 +2,6 @@
 #include "message_sink.h"
 
 namespace {
-// Two addresses share a page when bits 15 to 9 agree.
-constexpr int32_t kPageMask = 0xFE00;
 constexpr int32_t kOffsetMask = 0x1FF;
 }  // namespace
 
