@@ -326,17 +326,11 @@ TEST(SmtpConnection, ConnectFailures) {
   BodyFile body("x\n");
 
   // A port that was free a moment ago refuses the connection.
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  close(probe);
+  const int refusingPort = RefusingLoopbackPort();
+  ASSERT_NE(refusingPort, 0);
   int freeBefore = LowestFreeDescriptor();
   {
-    CSmtpConnection connection(TestDeployment(ntohs(address.sin_port)));
+    CSmtpConnection connection(TestDeployment(refusingPort));
     EXPECT_FALSE(connection.Send("127.0.0.1", kSender, kMailbox, "s", body.File()));
     EXPECT_STREQ(connection.GetErrorText(), "Unable to connect to server");
     EXPECT_EQ(connection.GetErrorCode(), ECONNREFUSED);

@@ -145,15 +145,9 @@ TEST_F(SubmitWorkerTest, FailureLeavesTheFormIdleForAnotherTry) {
 // Guards the failure text with its system error code.
 TEST_F(SubmitWorkerTest, FailureBoxCarriesTheCode) {
   // A port that was free a moment ago refuses the connection.
-  int probe = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ASSERT_EQ(getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
-  close(probe);
-  m_deployment.port = ntohs(address.sin_port);
+  const int refusingPort = RefusingLoopbackPort();
+  ASSERT_NE(refusingPort, 0);
+  m_deployment.port = refusingPort;
   FakeForm form("127.0.0.1");
   SubmitWorker(m_settings, m_deployment, form);
   EXPECT_EQ(form.m_calls,

@@ -24,6 +24,19 @@ bool IsDataCommand(const std::string& line) {
 
 }  // namespace
 
+int RefusingLoopbackPort() {
+  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return 0;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+  close(probe);
+  return bound ? ntohs(address.sin_port) : 0;
+}
+
 ScriptedSmtpPeer::ScriptedSmtpPeer(std::vector<std::string> turns) : m_turns(std::move(turns)) {
   if (pipe2(m_stop, O_CLOEXEC) != 0) return;
   m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);

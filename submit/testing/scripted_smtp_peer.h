@@ -4,6 +4,9 @@
 #include <thread>
 #include <vector>
 
+/// A loopback port that was free a moment ago, so a connection to it is refused; 0 when none.
+int RefusingLoopbackPort();
+
 /// A loopback server that plays a fixed script, for what a real mail server will not do on demand.
 /// It serves one connection. Its first turn is sent as soon as the client connects; each later turn
 /// answers one unit from the client: a command line up to its line feed, or, after the reply to
