@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -52,5 +53,19 @@ inline std::string ReadFile(const std::string& path) {
 inline void WriteFile(const std::string& path, const std::string& contents) {
   std::ofstream(path, std::ios::binary) << contents;
 }
+
+/// A test with a temporary folder of its own, and its files by name.
+class FolderTest : public ::testing::Test {
+ protected:
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+  std::string Write(const std::string& name, const std::string& bytes) const {
+    WriteFile(Path(name), bytes);
+    return Path(name);
+  }
+  std::string Read(const std::string& name) const { return ReadFile(Path(name)); }
+
+  TempDir tmp_;
+  const std::filesystem::path& dir_ = tmp_.path();
+};
 
 }  // namespace testing_support

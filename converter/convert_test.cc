@@ -17,26 +17,14 @@ namespace fs = std::filesystem;
 using testing_support::Recorder;
 using Messages = std::vector<std::pair<int, std::string>>;
 
-class RunConversionTest : public ::testing::Test {
+class RunConversionTest : public testing_support::FolderTest {
  protected:
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    testing_support::WriteFile(Path(name), bytes);
-    return Path(name);
-  }
-  std::string Read(const std::string& name) const {
-    return testing_support::ReadFile(Path(name));
-  }
-
   Recorder Convert(const std::string& path, int base) {
     Recorder target;
     ScopedTranslationTarget scope(target);
     RunConversion(path, base, target);
     return target;
   }
-
-  testing_support::TempDir tmp_;
-  const fs::path& dir_ = tmp_.path();
 };
 
 // The pane lists the command's two lines around the converter's messages, and the count is kept.

@@ -19,17 +19,8 @@ struct ToolRun {
   std::string err;
 };
 
-class Lc2convTest : public ::testing::Test {
+class Lc2convTest : public testing_support::FolderTest {
  protected:
-  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
-  std::string Write(const std::string& name, const std::string& bytes) const {
-    testing_support::WriteFile(Path(name), bytes);
-    return Path(name);
-  }
-  std::string Read(const std::string& name) const {
-    return testing_support::ReadFile(Path(name));
-  }
-
   // Runs lc2conv with `args` (already quoted for the shell) and collects what it printed.
   ToolRun Lc2conv(const std::string& args) const {
     const std::string command =
@@ -37,9 +28,6 @@ class Lc2convTest : public ::testing::Test {
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("stdout"), Read("stderr")};
   }
-
-  testing_support::TempDir tmp_;
-  const fs::path& dir_ = tmp_.path();
 };
 
 // Guards the contract scripts rely on: exit status, stdout as the pane lists it, the stderr texts.
