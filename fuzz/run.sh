@@ -2,7 +2,7 @@
 # Runs libFuzzer targets under AddressSanitizer and UndefinedBehaviorSanitizer.
 #   bash fuzz/run.sh BUILD_DIR SECONDS [TARGET...]   (targets: assemble convert; default all)
 # Each target grows its corpus in BUILD_DIR/fuzz-work/TARGET/corpus, starting from the seeds in
-# fuzz/corpus/TARGET; a crashing input lands in BUILD_DIR/fuzz-work/TARGET/artifacts.
+# fuzz/corpus/TARGET and examples/; a crashing input lands in BUILD_DIR/fuzz-work/TARGET/artifacts.
 # FUZZ_WORKERS=N runs N processes per target (default 1); FUZZ_FLAGS adds libFuzzer flags.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -30,7 +30,9 @@ for target in "${targets[@]}"; do
   read -r -a extra <<<"${FUZZ_FLAGS:-}"
   options+=("${extra[@]}")
   echo "== fuzz_$target for ${seconds}s"
-  "$binary" "${options[@]}" "$work/corpus" "$here/corpus/$target" 2>"$work/log" || status=$?
+  # The bundled examples seed both targets too, so their copies are not kept here.
+  "$binary" "${options[@]}" "$work/corpus" "$here/corpus/$target" "$here/../examples" 2>"$work/log" ||
+    status=$?
   # The last progress line carries the execution count of a run with workers.
   grep -E '^#[0-9]+: ' "$work/log" | tail -n 1 || true
   grep -E '^(stat::number_of_executed_units|==[0-9]+==ERROR|SUMMARY)' "$work/log" || true
