@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kTabWidth = 8;
-
 // The small box that shows which page is printing; its Cancel ends the job.
 class PrintStatusBox : public QDialog {
  public:
@@ -78,7 +76,7 @@ QString ExpandTabs(const QString& line) {
   expanded.reserve(line.size());
   for (QChar c : line) {
     if (c == '\t') {
-      expanded.append(QString(kTabWidth - expanded.size() % kTabWidth, ' '));
+      expanded.append(QString(kTabColumns - expanded.size() % kTabColumns, ' '));
     } else {
       expanded.append(c);
     }
