@@ -166,7 +166,6 @@ bool CMainFrame::CreateToolBar() {
 
 bool CMainFrame::CreateStatusBar() {
   m_wndStatusBar = statusBar();
-  const QFontMetrics metrics(m_wndStatusBar->font());
   auto* message = new QLabel(QString::fromLatin1(kIdleText));
   m_wndStatusBar->addWidget(message, 1);
   m_panes[0] = message;
@@ -177,11 +176,12 @@ bool CMainFrame::CreateStatusBar() {
       {ID_INDICATOR_OVR, QStringLiteral("OVR")},
   };
   for (const auto& [id, widest] : indicators) {
-    // The line pane is as wide as "MMMMMM"; the others as wide as their text.
-    auto* pane = new QLabel;
+    // Each pane is as wide as its widest text in the bar's font, the line pane's a five-digit line,
+    // and a blank more, as a glyph's ink may reach past its advance.
+    auto* pane = new QLabel(widest.isEmpty() ? QStringLiteral("Line 99999") : widest, m_wndStatusBar);
     pane->setAlignment(Qt::AlignCenter);
-    pane->setFixedWidth(metrics.horizontalAdvance(widest.isEmpty() ? QStringLiteral("MMMMMM") : widest) +
-                        2 * pane->margin() + 2 * pane->frameWidth());
+    pane->setFixedWidth(pane->sizeHint().width() + pane->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    pane->clear();
     m_wndStatusBar->addPermanentWidget(pane);
     m_panes[id] = pane;
     m_paneTexts[id] = widest;
