@@ -189,8 +189,8 @@ class TranslateCommandsTest : public QObject {
     const int last = q.pane().MessageCount() - 1;
     QCOMPARE(q.pane().MessageText(last), QString("Pass 1 - 12 error(s)"));
     const QRect shown = list.viewport()->rect();
-    QVERIFY2(!shown.contains(list.visualRect(list.model()->index(0, 0))), "every entry fits the pane");
     QVERIFY(shown.contains(list.visualRect(list.model()->index(last, 0))));
+    QVERIFY2(!shown.contains(list.visualRect(list.model()->index(0, 0))), "every entry fits the pane");
   }
 
   void convert_data() {
