@@ -123,6 +123,9 @@ std::vector<QStringList> SplitPages(const QStringList& lines, int linesPerPage) 
 PrintOutcome PrintText(QPrinter& printer, const QString& text, const QFont& font, const QString& title,
                        QWidget* owner) {
   printer.setDocName(title);
+  // The half inch is the only margin: Qt's default page margins would come before it. What the
+  // printer cannot reach stays outside the printable area all the same.
+  printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
   QPainter painter;
   if (!printer.isValid() || !painter.begin(&printer)) {
     ReportCouldNotStartPrintJob(owner);
