@@ -8,7 +8,9 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QScreen>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -241,6 +243,20 @@ void CMainFrame::UpdateCommandUI() {
 
 void CMainFrame::OnUpdateFrameTitle() {
   setWindowTitle(QString::fromLatin1(kAppTitle) + QStringLiteral(" - ") + m_document.GetTitle());
+}
+
+void CMainFrame::FitToScreen() {
+  QSize frame = frameGeometry().size();
+  if (frame == size()) {
+    // The window manager's decorations are not known before it has framed the window: allow for a
+    // title bar and a border.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    frame += QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+  }
+  const QSize available = screen()->availableGeometry().size();
+  if (frame.width() > available.width() || frame.height() > available.height()) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+  }
 }
 
 void CMainFrame::RecalcLayout(int oldHeight, int newHeight, int editorHeight) {

@@ -468,6 +468,26 @@ class MainFrameTest : public QObject {
     QCOMPARE(f->editor()->height(), 300);
   }
 
+  // Guards a first window larger than the screen, its message pane and status bar off the screen. Run
+  // once more at scale factor 2, where 720 by 540 does not fit the offscreen screen.
+  void firstWindowFitsTheScreen() {
+    CMainFrame* frame = f->frame();
+    const QRect available = frame->screen()->availableGeometry();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == "2") {
+      QVERIFY2(available.width() < 720 || available.height() < 540, "the window fits at any size");
+    }
+    QTRY_VERIFY2(available.contains(frame->frameGeometry()),
+                 qPrintable(QString("%1x%2 on %3x%4")
+                                .arg(frame->frameGeometry().width())
+                                .arg(frame->frameGeometry().height())
+                                .arg(available.width())
+                                .arg(available.height())));
+    for (QWidget* part : {static_cast<QWidget*>(f->pane()), static_cast<QWidget*>(frame->statusBar())}) {
+      QVERIFY(part->isVisible());
+      QVERIFY(available.contains(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())));
+    }
+  }
+
   // Closing with a modified text asks first; Cancel keeps the program running.
   void exitAsks() {
     QTest::keyClicks(f->editor(), "x");

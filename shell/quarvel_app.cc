@@ -39,6 +39,7 @@ bool CQuarvelApp::InitInstance(const CCommandLineInfo& info) {
   } else if (!m_pDocument->NewDocument()) {
     return false;
   }
+  m_pMainWnd->FitToScreen();
   m_pMainWnd->show();
   m_pMainWnd->repaint();
   return true;
