@@ -1,5 +1,6 @@
 #include "quarvel_doc.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
@@ -35,6 +36,51 @@ QString Extension(const QString& path) {
   const QString name = QFileInfo(path).fileName();
   const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
   return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+// A failure box's text: what failed, then the file and the reason.
+QString FailureText(const char* what, const QString& path, const QString& reason) {
+  return QString::fromLatin1(what) + QStringLiteral("\n\n") +
+         QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral(": ") + reason;
+}
+
+// Writes the whole of `bytes` to `file`, opened unbuffered. A short write (a full disk, a file size
+// limit) is tried again for the rest, which then fails with its reason; a buffered write would lose
+// the failure at close, and QSaveFile would commit the shortened file.
+bool WriteAll(QFileDevice& file, const QByteArray& bytes) {
+  for (qint64 done = 0; done < bytes.size();) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written <= 0) return false;
+    done += written;
+  }
+  return true;
+}
+
+// Writes `bytes` to `path`; false, with the reason, when it could not. A new file replaces the old one
+// only once it is complete, so a failed write keeps the old file; where the folder takes no new file
+// (or the old one may not be replaced), the file itself is written instead.
+bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString& reason) {
+  constexpr QIODevice::OpenMode kMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
+  QSaveFile atomic(path);
+  if (atomic.open(kMode)) {
+    if (!WriteAll(atomic, bytes)) {
+      reason = atomic.errorString();
+      return false;
+    }
+    if (atomic.commit()) return true;
+    if (atomic.error() != QFileDevice::RenameError) {
+      reason = atomic.errorString();
+      return false;
+    }
+  }
+  QFile inPlace(path);
+  if (!inPlace.exists()) {
+    reason = atomic.errorString();
+    return false;
+  }
+  if (inPlace.open(kMode | QIODevice::Truncate) && WriteAll(inPlace, bytes)) return true;
+  reason = inPlace.errorString();
+  return false;
 }
 
 // Messages carry bytes of the source file, which need not be UTF-8.
@@ -73,7 +119,7 @@ bool DOZ2Iro::OnNewDocument() {
 bool DOZ2Iro::OnOpenDocument(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    ReportError(QStringLiteral("Failed to open document."));
+    ReportError(FailureText("Failed to open document.", path, file.errorString()));
     return false;
   }
   SetModifiedFlag(true);
@@ -85,7 +131,7 @@ bool DOZ2Iro::OnOpenDocument(const QString& path) {
     if (file.size() > kMaxFileSize || bytes.size() > kMaxFileSize) {
       failure = QStringLiteral("The file is too large to open.");
     } else if (file.error() != QFileDevice::NoError) {
-      failure = QStringLiteral("Failed to open document.");
+      failure = FailureText("Failed to open document.", path, file.errorString());
     } else {
       const SourceText text = DecodeSource(bytes);
       m_encoding = text.encoding;
@@ -103,7 +149,7 @@ bool DOZ2Iro::OnOpenDocument(const QString& path) {
   return true;
 }
 
-bool DOZ2Iro::EncodeForSaving(SourceText& text, EncodedSource& encoded) {
+bool DOZ2Iro::EncodeForSaving(const QString& path, SourceText& text, EncodedSource& encoded) {
   encoded = EncodeSource(text);
   if (encoded.complete) return true;
   // Writing '?' for what Latin-1 cannot hold would change the student's text without a word.
@@ -120,27 +166,23 @@ bool DOZ2Iro::EncodeForSaving(SourceText& text, EncodedSource& encoded) {
     encoded = EncodeSource(text);
     if (encoded.complete) return true;
   }
-  ReportError(QStringLiteral("Failed to save document."));
+  ReportError(FailureText("Failed to save document.", path,
+                          QStringLiteral("The text holds characters that UTF-8 cannot hold.")));
   return false;
 }
 
 bool DOZ2Iro::OnSaveDocument(const QString& path) {
   SourceText text = m_pEditView->GetSourceText(m_encoding, m_lineEnd);
   EncodedSource encoded;
-  if (!EncodeForSaving(text, encoded)) return false;
+  if (!EncodeForSaving(path, text, encoded)) return false;
   bool written = false;
   QString reason;
   {
     platform::WaitCursor wait;
-    // A new file replaces the old one only once it is complete: a failed write keeps the old file.
-    QSaveFile file(path);
-    written =
-        file.open(QIODevice::WriteOnly) && file.write(encoded.bytes) == encoded.bytes.size() && file.commit();
-    if (!written) reason = file.errorString();
+    written = WriteFileBytes(path, encoded.bytes, reason);
   }
   if (!written) {
-    ReportError(QStringLiteral("Failed to save document.") +
-                (reason.isEmpty() ? QString() : "\n\n" + reason));
+    ReportError(FailureText("Failed to save document.", path, reason));
     return false;
   }
   m_encoding = text.encoding;

@@ -66,7 +66,7 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
 
   /// The bytes to write; when Latin-1 cannot hold the text, the user may choose UTF-8 instead.
   /// False, after telling the user when they did not decide it, when nothing is to be written.
-  bool EncodeForSaving(SourceText& text, EncodedSource& encoded);
+  bool EncodeForSaving(const QString& path, SourceText& text, EncodedSource& encoded);
 
   TextEncoding m_encoding = TextEncoding::Utf8;
   LineEnd m_lineEnd = LineEnd::Lf;

@@ -1,10 +1,13 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QClipboard>
 #include <QTextBlock>
+#include <csignal>
+#include <optional>
 
 #include "command_ids.h"
 #include "test_support.h"
@@ -45,6 +48,33 @@ class ReadOnlyFolder {
 
   QString m_path;
   bool m_immutable = false;
+};
+
+// A limit on the size of the files this process writes (ulimit -f), for its lifetime; none when negative.
+// A write past it fails with EFBIG instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(qint64 bytes) {
+    if (bytes < 0) return;
+    m_active = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+    if (!m_active) return;
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_old;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    if (!m_active) return;
+    ::setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  bool m_active = false;
+  rlimit m_old{};
+  void (*m_oldHandler)(int) = nullptr;
 };
 
 const char* const kNonStandard =
@@ -210,7 +240,8 @@ class QuarvelDocTest : public QObject {
     QVERIFY(f->doc()->OpenDocumentFile(path));
     QVERIFY(!f->doc()->OpenDocumentFile(f->Path("missing.asm")));
     QCOMPARE(f->dialogs.boxes.size(), size_t(1));
-    QCOMPARE(f->dialogs.boxes[0].text, QString("Failed to open document."));
+    QCOMPARE(f->dialogs.boxes[0].text,
+             "Failed to open document.\n\n" + f->Path("missing.asm") + ": No such file or directory");
     QCOMPARE(f->doc()->GetTitle(), QString("kept.asm"));
     QCOMPARE(f->editor()->toPlainText(), QString("kept\n"));
   }
@@ -220,7 +251,7 @@ class QuarvelDocTest : public QObject {
     QVERIFY(QDir(f->dir.path()).mkpath("folder.asm"));
     QVERIFY(!f->doc()->OpenDocumentFile(f->Path("folder.asm")));
     QCOMPARE(f->dialogs.boxes.size(), size_t(1));
-    QCOMPARE(f->dialogs.boxes[0].text, QString("Failed to open document."));
+    QVERIFY(f->dialogs.boxes[0].text.startsWith("Failed to open document.\n\n" + f->Path("folder.asm") + ": "));
   }
 
   // Opening clears the message pane; New keeps the last translation's entries.
@@ -347,23 +378,63 @@ class QuarvelDocTest : public QObject {
     QVERIFY(!f->doc()->IsModified());
   }
 
-  // A failed write keeps the old file whole, says so, and leaves the text modified.
-  void failedSaveKeepsOldFile() {
+  // Guards a save refused in a read-only folder although the file itself may be written: the file is
+  // written in place, keeps its permissions, and no other file appears in the folder.
+  void readOnlyFolderSavesInPlace() {
     QVERIFY(QDir(f->dir.path()).mkpath("locked"));
     const QString path = f->Write("locked/prog.asm", "old\n");
     QVERIFY(f->doc()->OpenDocumentFile(path));
     Type("new ");
+    const auto permissions = QFile::permissions(path);
     ReadOnlyFolder folder(f->dir.filePath("locked"));
     if (!folder.Holds()) QSKIP("no way to make a folder read-only for this user");
     QTest::keyClick(f->editor(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(f->dialogs.boxes.empty());
+    QCOMPARE(QuarvelFixture::Read(path), QByteArray("new old\n"));
+    QVERIFY(!f->doc()->IsModified());
+    QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm"));
+    QCOMPARE(QFile::permissions(path), permissions);
+    QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList({"prog.asm"}));
+  }
+
+  void failedSaveKeepsOldFile_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<qint64>("sizeLimit");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("new file in a read-only folder") << "locked/other.asm" << true << qint64(-1) << QString();
+    QTest::newRow("over the file size limit") << "locked/prog.asm" << false << qint64(5) << "File too large";
+  }
+  // Guards a failed save that damages the old file, keeps quiet, or names neither the file nor the
+  // reason; the text stays modified.
+  void failedSaveKeepsOldFile() {
+    QFETCH(QString, target);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(f->dir.path()).mkpath("locked"));
+    const QString path = f->Write("locked/prog.asm", "old\n");
+    QVERIFY(f->doc()->OpenDocumentFile(path));
+    Type("new ");
+    std::optional<ReadOnlyFolder> folder;
+    if (readOnlyFolder) {
+      folder.emplace(f->dir.filePath("locked"));
+      if (!folder->Holds()) QSKIP("no way to make a folder read-only for this user");
+    }
+    {
+      FileSizeLimit limit(sizeLimit);
+      QVERIFY(!f->doc()->DoSave(f->Path(target)));
+    }
     QCOMPARE(f->dialogs.boxes.size(), size_t(1));
-    QVERIFY(f->dialogs.boxes[0].text.startsWith("Failed to save document."));
+    const QString text = f->dialogs.boxes[0].text;
+    const QString start = "Failed to save document.\n\n" + f->Path(target) + ": ";
+    QVERIFY2(text.startsWith(start) && text.size() > start.size(), qPrintable(text));
+    if (!reason.isEmpty()) QCOMPARE(text.mid(start.size()), reason);
     QCOMPARE(f->dialogs.boxes[0].caption, QString("Quarvel"));
     QCOMPARE(QuarvelFixture::Read(path), QByteArray("old\n"));
     QVERIFY(f->doc()->IsModified());
     QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm *"));
-    QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden),
-             QStringList({"prog.asm"}));
+    QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList({"prog.asm"}));
   }
 
   // Replacing the file keeps its permissions.
@@ -379,7 +450,7 @@ class QuarvelDocTest : public QObject {
     QCOMPARE(QFile::permissions(path), before);
   }
 
-  // A file named on the command line opens at start-up; one that cannot be opened ends it.
+  // A file named on the command line opens at start-up; one that cannot be opened ends it, named.
   void commandLine() {
     QuarvelFixture other;
     const QString path = other.Write("prog.asm", "HALT\n");
@@ -389,9 +460,38 @@ class QuarvelDocTest : public QObject {
 
     QuarvelFixture failing;
     failing.app = std::make_unique<CQuarvelApp>();
-    QVERIFY(!failing.app->InitInstance(ParseCommandLine({failing.Path("missing.asm")})));
+    QVERIFY(QDir(failing.dir.path()).mkpath("folder.asm"));
+    QVERIFY(!failing.app->InitInstance(ParseCommandLine({failing.Path("folder.asm")})));
     QCOMPARE(failing.dialogs.boxes.size(), size_t(1));
-    QCOMPARE(failing.dialogs.boxes[0].text, QString("Failed to open document."));
+    QVERIFY(failing.dialogs.boxes[0].text.startsWith("Failed to open document.\n\n" + failing.Path("folder.asm")));
+  }
+
+  void commandLineNewFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("savedThere");
+    QTest::newRow("in an existing folder") << "newprog.asm" << true;
+    QTest::newRow("in a missing folder") << "nofolder/newprog.asm" << false;
+  }
+  // Guards "quarvel newprog.asm" refusing to start: a missing file starts an empty document of that
+  // name, which the first Save creates there without a dialog (a missing folder takes the dialog).
+  void commandLineNewFile() {
+    QFETCH(QString, name);
+    QFETCH(bool, savedThere);
+    QuarvelFixture other;
+    const QString path = other.Path(name);
+    QVERIFY(other.Start(ParseCommandLine({path})));
+    QVERIFY(other.dialogs.boxes.empty());
+    QCOMPARE(other.frame()->windowTitle(), QString("Quarvel - newprog.asm"));
+    QVERIFY(other.editor()->document()->isEmpty());
+    QVERIFY(!other.doc()->IsModified());
+    QVERIFY(!QFile::exists(path));
+    other.editor()->setFocus();
+    QTest::keyClicks(other.editor(), "HALT");
+    QTest::keyClick(other.editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(other.dialogs.saveRequests.size(), size_t(savedThere ? 0 : 1));
+    QCOMPARE(QFile::exists(path), savedThere);
+    if (savedThere) QCOMPARE(QuarvelFixture::Read(path), QByteArray("HALT"));
+    QCOMPARE(other.doc()->IsModified(), !savedThere);
   }
 };
 
