@@ -77,8 +77,10 @@ void CQuarvelApp::OnFileOpen() {
   request.filters = SourceFileFilters();
   request.fileMustExist = true;
   request.promptOverwrite = true;
+  request.folder = m_pDocument->DialogFolder();
   const auto path = platform::CurrentDialogs().OpenFile(m_pMainWnd.get(), request);
   if (!path) return;
+  m_pDocument->NoteFolder(*path);
   m_pDocument->OpenDocumentFile(*path);
 }
 

@@ -108,7 +108,15 @@ DOZ2Iro::DOZ2Iro() : platform::Document(QString::fromLatin1(kAppTitle)) {
 
 DOZ2Iro::~DOZ2Iro() = default;
 
+QString DOZ2Iro::DialogFolder() const {
+  return GetPathName().isEmpty() ? m_strLastFolder : QFileInfo(GetPathName()).absolutePath();
+}
+
+void DOZ2Iro::NoteFolder(const QString& path) { m_strLastFolder = QFileInfo(path).absolutePath(); }
+
 bool DOZ2Iro::OnNewDocument() {
+  // The folder of the document that goes stays the dialogs' start.
+  if (!GetPathName().isEmpty()) NoteFolder(GetPathName());
   platform::Document::OnNewDocument();
   m_encoding = TextEncoding::Utf8;
   m_lineEnd = LineEnd::Lf;
@@ -195,8 +203,10 @@ std::optional<QString> DOZ2Iro::AskSavePath() {
     platform::FileDialogRequest request;
     request.filters = kFilters;
     request.promptOverwrite = true;
+    request.folder = DialogFolder();
     auto chosen = platform::CurrentDialogs().SaveFile(Owner(), request);
     if (!chosen) return std::nullopt;
+    NoteFolder(*chosen);
     const QString extension = Extension(*chosen);
     if (extension == "bin" || extension == "hex" || extension == "asm") return chosen;
     if (platform::CurrentDialogs().MessageBox(

@@ -51,6 +51,12 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
   /// The printer of the run: what Print Setup and the print dialog choose serves the later jobs.
   QPrinter& Printer();
 
+  /// Where the Open and Save dialogs start: the document's folder, else the last folder used in this
+  /// run (kept in memory only).
+  QString DialogFolder() const;
+  /// Notes the folder of `path`, chosen in a file dialog, as the last one used.
+  void NoteFolder(const QString& path);
+
   bool OnNewDocument() override;
   bool OnOpenDocument(const QString& path) override;
   bool OnSaveDocument(const QString& path) override;
@@ -70,5 +76,6 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
 
   TextEncoding m_encoding = TextEncoding::Utf8;
   LineEnd m_lineEnd = LineEnd::Lf;
+  QString m_strLastFolder;
   std::unique_ptr<QPrinter> m_pPrinter;
 };

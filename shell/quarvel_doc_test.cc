@@ -270,6 +270,35 @@ class QuarvelDocTest : public QObject {
     QVERIFY(request.title.isEmpty());
   }
 
+  // Guards file dialogs that always start in the folder Quarvel was started from: they start in the
+  // document's folder, else in the last folder used in this run.
+  void fileDialogsStartInTheLastFolder() {
+    QVERIFY(QDir(f->dir.path()).mkpath("a"));
+    QVERIFY(QDir(f->dir.path()).mkpath("b"));
+    const QString a = f->Path("a"), b = f->Path("b");
+    QStringList starts;
+    const auto open = [&] {
+      f->app->Router().Execute(ID_FILE_OPEN);
+      starts << f->dialogs.openRequests.back().folder;
+    };
+    const auto saveAs = [&](const std::optional<QString>& answer) {
+      f->dialogs.fileAnswers = {answer};
+      f->app->Router().Execute(ID_FILE_SAVE_AS);
+      starts << f->dialogs.saveRequests.back().folder;
+    };
+    open();
+    f->dialogs.fileAnswers = {f->Write("a/prog.asm", "HALT\n")};
+    open();
+    saveAs(std::nullopt);
+    QVERIFY(f->app->Router().Execute(ID_FILE_NEW));
+    open();
+    f->editor()->setPlainText("x");
+    saveAs(b + "/new.asm");
+    QVERIFY(f->app->Router().Execute(ID_FILE_NEW));
+    saveAs(std::nullopt);
+    QCOMPARE(starts, QStringList({QString(), QString(), a, a, a, b}));
+  }
+
   // New on a modified text asks; Cancel keeps the text, No empties it.
   void newAsksFirst() {
     Type("HALT");
