@@ -95,7 +95,9 @@ QString MessageText(const std::string& text) {
 
 const std::vector<platform::FileFilter>& SourceFileFilters() { return kFilters; }
 
-DOZ2Iro::DOZ2Iro() : platform::Document(QString::fromLatin1(kAppTitle)) {
+DOZ2Iro::DOZ2Iro()
+    : platform::Document(QString::fromLatin1(kAppTitle)),
+      m_watch([this] { OnFileChangedOnDisk(); }, [this] { MarkModified(); }) {
   MapCommand(ID_TRANSLATE_BASE2, [this] { OnConvert(ID_TRANSLATE_BASE2); });
   MapCommand(ID_TRANSLATE_BASE16, [this] { OnConvert(ID_TRANSLATE_BASE16); });
   MapCommand(ID_TRANSLATE_ASSEMBLE, [this] { OnAssemble(); });
@@ -117,6 +119,7 @@ void DOZ2Iro::NoteFolder(const QString& path) { m_strLastFolder = QFileInfo(path
 bool DOZ2Iro::OnNewDocument() {
   // The folder of the document that goes stays the dialogs' start.
   if (!GetPathName().isEmpty()) NoteFolder(GetPathName());
+  m_watch.Stop();
   platform::Document::OnNewDocument();
   m_encoding = TextEncoding::Utf8;
   m_lineEnd = LineEnd::Lf;
@@ -145,6 +148,7 @@ bool DOZ2Iro::OnOpenDocument(const QString& path) {
       m_encoding = text.encoding;
       m_lineEnd = text.style;
       m_pEditView->SetSourceText(text);
+      m_watch.Watch(path, bytes);
     }
   }
   file.close();
@@ -193,9 +197,37 @@ bool DOZ2Iro::OnSaveDocument(const QString& path) {
     ReportError(FailureText("Failed to save document.", path, reason));
     return false;
   }
+  m_watch.Watch(path, encoded.bytes);
   m_encoding = text.encoding;
   SetModifiedFlag(false);
   return true;
+}
+
+void DOZ2Iro::MarkModified() {
+  SetModifiedFlag(true);
+  QWidget* frame = Owner();
+  if (frame && !frame->windowTitle().endsWith(QLatin1Char('*'))) {
+    frame->setWindowTitle(frame->windowTitle() + QStringLiteral(" *"));
+  }
+}
+
+void DOZ2Iro::OnFileChangedOnDisk() {
+  const QString question = QStringLiteral("%1 has changed on disk. Reload it?").arg(GetTitle());
+  if (platform::CurrentDialogs().MessageBox(Owner(), question, AppTitle(), platform::Buttons::YesNo,
+                                            platform::Icon::Warning) != platform::Answer::Yes) {
+    // The editor's text is now the one to keep: the next translation saves it first.
+    MarkModified();
+    return;
+  }
+  const int line = m_pEditView->LineFromCaret();
+  // A reload that fails keeps the editor's text, modified, after saying why.
+  if (!OnOpenDocument(GetPathName())) {
+    MarkModified();
+    return;
+  }
+  SetTitle(GetTitle());
+  const int start = m_pEditView->LineIndex(line);
+  if (start >= 0) m_pEditView->SetSel(start, start);
 }
 
 std::optional<QString> DOZ2Iro::AskSavePath() {

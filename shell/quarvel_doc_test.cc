@@ -7,10 +7,12 @@
 #include <QClipboard>
 #include <QTextBlock>
 #include <csignal>
+#include <cstdio>
 #include <optional>
 
 #include "command_ids.h"
 #include "test_support.h"
+#include "translation_pause.h"
 
 namespace {
 
@@ -464,6 +466,72 @@ class QuarvelDocTest : public QObject {
     QVERIFY(f->doc()->IsModified());
     QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm *"));
     QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList({"prog.asm"}));
+  }
+
+  void changedOnDisk_data() {
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("reload");
+    QTest::newRow("rewritten, Yes reloads") << false << true;
+    QTest::newRow("replaced by a new file, Yes reloads") << true << true;
+    QTest::newRow("rewritten, No keeps the text") << false << false;
+  }
+  // Guards changes by another program going unnoticed, so that a translation saw other lines than the
+  // editor showed: the question comes; Yes reloads byte for byte and watches on, No keeps the text to be
+  // saved by the next translation. A file is rewritten in place, or replaced as sed -i does.
+  void changedOnDisk() {
+    QFETCH(bool, replaced);
+    QFETCH(bool, reload);
+    const QByteArray original("ADD R1, R1, #1\r\nHALT\r\n");
+    const QString path = f->Write("prog.asm", original);
+    QVERIFY(f->doc()->OpenDocumentFile(path));
+    const auto change = [&](const QByteArray& bytes) {
+      if (!replaced) return !f->Write("prog.asm", bytes).isEmpty();
+      return !f->Write("prog.asm.new", bytes).isEmpty() &&
+             std::rename(QFile::encodeName(f->Path("prog.asm.new")).constData(),
+                         QFile::encodeName(path).constData()) == 0;
+    };
+    const QByteArray changed("; caf\xe9\r\nADD R2, R2, #2\nHALT\r\n");
+    f->dialogs.boxAnswers = {reload ? platform::Answer::Yes : platform::Answer::No};
+    QVERIFY(change(changed));
+    QTRY_COMPARE(f->dialogs.boxes.size(), size_t(1));
+    QCOMPARE(f->dialogs.boxes[0].text, QString("prog.asm has changed on disk. Reload it?"));
+    QCOMPARE(f->dialogs.boxes[0].caption, QString("Quarvel"));
+    QCOMPARE(f->dialogs.boxes[0].buttons, platform::Buttons::YesNo);
+    if (reload) {
+      QCOMPARE(f->editor()->toPlainText(), QString::fromUtf8("; caf\xc3\xa9\nADD R2, R2, #2\nHALT\n"));
+      QVERIFY(!f->doc()->IsModified());
+      QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm"));
+      QVERIFY(f->doc()->DoSave(f->Path("copy.asm")));
+      QCOMPARE(QuarvelFixture::Read(f->Path("copy.asm")), changed);
+      // The reloaded file is watched on, also where a new file took the old one's place.
+      QVERIFY(f->doc()->OpenDocumentFile(path));
+      QVERIFY(change("HALT\n"));
+      QTRY_COMPARE(f->dialogs.boxes.size(), size_t(2));
+    } else {
+      QCOMPARE(f->editor()->toPlainText(), QString("ADD R1, R1, #1\nHALT\n"));
+      QVERIFY(f->doc()->IsModified());
+      QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm *"));
+      SetTranslationPauseForTests([](int) {});
+      QVERIFY(f->app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
+      SetTranslationPauseForTests({});
+      QCOMPARE(QuarvelFixture::Read(path), original);
+    }
+  }
+
+  // Guards the editor's own save taken for another program's change, and a deleted file that leaves the
+  // text unmodified: neither asks; the deletion marks the text modified.
+  void ownSaveAndDeletion() {
+    const QString path = f->Write("prog.asm", "HALT\n");
+    QVERIFY(f->doc()->OpenDocumentFile(path));
+    Type("x");
+    QTest::keyClick(f->editor(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!f->doc()->IsModified());
+    // Nothing to wait for but a box that must not come: half a second is well past the watch's notice.
+    QVERIFY(!QTest::qWaitFor([&] { return !f->dialogs.boxes.empty(); }, 500));
+    QVERIFY(QFile::remove(path));
+    QTRY_VERIFY(f->doc()->IsModified());
+    QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm *"));
+    QVERIFY(f->dialogs.boxes.empty());
   }
 
   // Replacing the file keeps its permissions.

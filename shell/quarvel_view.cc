@@ -207,11 +207,7 @@ void CQuarvelView::insertFromMimeData(const QMimeData* source) {
 
 void CQuarvelView::OnTextChanged() {
   if (m_bReplacingText) return;
-  m_pDocument->SetModifiedFlag(true);
-  QWidget* frame = window();
-  if (m_pDocument->IsModified() && !frame->windowTitle().endsWith(QLatin1Char('*'))) {
-    frame->setWindowTitle(frame->windowTitle() + QStringLiteral(" *"));
-  }
+  m_pDocument->MarkModified();
 }
 
 void CQuarvelView::OnEditFind() { ShowFindDialog(false); }
