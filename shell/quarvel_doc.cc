@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include "command_ids.h"
 #include "dialogs.h"
 #include "error_view.h"
+#include "file_write.h"
 #include "quarvel_view.h"
 #include "resources.h"
 #include "wait_cursor.h"
@@ -42,45 +42,6 @@ QString Extension(const QString& path) {
 QString FailureText(const char* what, const QString& path, const QString& reason) {
   return QString::fromLatin1(what) + QStringLiteral("\n\n") +
          QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral(": ") + reason;
-}
-
-// Writes the whole of `bytes` to `file`, opened unbuffered. A short write (a full disk, a file size
-// limit) is tried again for the rest, which then fails with its reason; a buffered write would lose
-// the failure at close, and QSaveFile would commit the shortened file.
-bool WriteAll(QFileDevice& file, const QByteArray& bytes) {
-  for (qint64 done = 0; done < bytes.size();) {
-    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-    if (written <= 0) return false;
-    done += written;
-  }
-  return true;
-}
-
-// Writes `bytes` to `path`; false, with the reason, when it could not. A new file replaces the old one
-// only once it is complete, so a failed write keeps the old file; where the folder takes no new file
-// (or the old one may not be replaced), the file itself is written instead.
-bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString& reason) {
-  constexpr QIODevice::OpenMode kMode = QIODevice::WriteOnly | QIODevice::Unbuffered;
-  QSaveFile atomic(path);
-  if (atomic.open(kMode)) {
-    if (!WriteAll(atomic, bytes)) {
-      reason = atomic.errorString();
-      return false;
-    }
-    if (atomic.commit()) return true;
-    if (atomic.error() != QFileDevice::RenameError) {
-      reason = atomic.errorString();
-      return false;
-    }
-  }
-  QFile inPlace(path);
-  if (!inPlace.exists()) {
-    reason = atomic.errorString();
-    return false;
-  }
-  if (inPlace.open(kMode | QIODevice::Truncate) && WriteAll(inPlace, bytes)) return true;
-  reason = inPlace.errorString();
-  return false;
 }
 
 // Messages carry bytes of the source file, which need not be UTF-8.
@@ -225,6 +186,7 @@ void DOZ2Iro::OnFileChangedOnDisk() {
     MarkModified();
     return;
   }
+  // The caption, built afresh from the title, loses its modified marker.
   SetTitle(GetTitle());
   const int start = m_pEditView->LineIndex(line);
   if (start >= 0) m_pEditView->SetSel(start, start);
