@@ -5,7 +5,8 @@
 
 namespace {
 // Tried in this order when the platform's fixed font fails; "monospace" is fontconfig's own choice.
-const char* const kMonospaceFamilies[] = {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono", "monospace"};
+const char* const kMonospaceFamilies[] = {"DejaVu Sans Mono", "Liberation Mono", "Noto Sans Mono",
+                                          "monospace"};
 }  // namespace
 
 bool HasEqualAsciiAdvances(const QFont& font) {

@@ -10,7 +10,9 @@ namespace {
 // A program writes a file in several steps; the check waits until they have come to rest.
 constexpr int kSettleMs = 100;
 
-QByteArray Hash(const QByteArray& bytes) { return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256); }
+QByteArray Hash(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
 }  // namespace
 
 CFileWatch::CFileWatch(std::function<void()> changed, std::function<void()> removed)

@@ -253,7 +253,8 @@ class QuarvelDocTest : public QObject {
     QVERIFY(QDir(f->dir.path()).mkpath("folder.asm"));
     QVERIFY(!f->doc()->OpenDocumentFile(f->Path("folder.asm")));
     QCOMPARE(f->dialogs.boxes.size(), size_t(1));
-    QVERIFY(f->dialogs.boxes[0].text.startsWith("Failed to open document.\n\n" + f->Path("folder.asm") + ": "));
+    QVERIFY(
+        f->dialogs.boxes[0].text.startsWith("Failed to open document.\n\n" + f->Path("folder.asm") + ": "));
   }
 
   // Opening clears the message pane; New keeps the last translation's entries.
@@ -425,7 +426,8 @@ class QuarvelDocTest : public QObject {
     QVERIFY(!f->doc()->IsModified());
     QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm"));
     QCOMPARE(QFile::permissions(path), permissions);
-    QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList({"prog.asm"}));
+    QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"prog.asm"}));
   }
 
   void failedSaveKeepsOldFile_data() {
@@ -465,7 +467,8 @@ class QuarvelDocTest : public QObject {
     QCOMPARE(QuarvelFixture::Read(path), QByteArray("old\n"));
     QVERIFY(f->doc()->IsModified());
     QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm *"));
-    QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden), QStringList({"prog.asm"}));
+    QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"prog.asm"}));
   }
 
   void changedOnDisk_data() {
@@ -560,7 +563,8 @@ class QuarvelDocTest : public QObject {
     QVERIFY(QDir(failing.dir.path()).mkpath("folder.asm"));
     QVERIFY(!failing.app->InitInstance(ParseCommandLine({failing.Path("folder.asm")})));
     QCOMPARE(failing.dialogs.boxes.size(), size_t(1));
-    QVERIFY(failing.dialogs.boxes[0].text.startsWith("Failed to open document.\n\n" + failing.Path("folder.asm")));
+    QVERIFY(failing.dialogs.boxes[0].text.startsWith("Failed to open document.\n\n" +
+                                                     failing.Path("folder.asm")));
   }
 
   void commandLineNewFile_data() {
