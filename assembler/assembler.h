@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "statement_kind.h"
 
@@ -80,6 +81,8 @@ class CAssembler {
   void AddLabel(const char* name, int line, int address);
   /// Appends a statement at the location counter; `text` may be null.
   void AddStatement(int kind, int op1, int op2, int op3, int flag, const char* text, int line);
+  /// The same with a text, which may hold NUL characters: its length travels with it.
+  void AddStatement(int kind, int op1, int op2, int op3, int flag, std::string_view text, int line);
   /// Pass 2: resolves every statement, then checks the page boundary.
   void SecondPass();
   /// Writes base + .obj, .bin, .hex, .sym and .lst, all of them or none: false when any could not
@@ -98,4 +101,8 @@ class CAssembler {
   std::list<std::unique_ptr<CAsmStatement>> statements;
   std::map<std::string, SymbolInfo> symbols;  // std::string orders bytes as unsigned, as required
   std::map<int32_t, std::string> labelsByAddress;
+
+ private:
+  /// Appends `statement`, made at the location counter, and moves the counter past it.
+  void Place(std::unique_ptr<CAsmStatement> statement);
 };
