@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli_run.h"
+#include "testing_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cli_run::Contents;
+using cli_run::RunScript;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+const char* const kOutputs[] = {".obj", ".bin", ".hex", ".sym", ".lst"};
+constexpr char kProgram[] = ".ORIG x3000\nLOOP ADD R1, R1, #1\nBRp LOOP\nHALT\n.END\n";
+
+// A clean program of `count` statements, whose listing takes some 60 bytes a statement.
+std::string LongProgram(int count, const char* statement) {
+  std::string source = ".ORIG x3000\n";
+  for (int i = 0; i < count; ++i) source += statement;
+  return source + ".END\n";
+}
+
+// Guards the source being emptied or replaced by its own output: an output that is the source (by
+// its name, a hard link or a symbolic link) stops the run before anything is opened for writing.
+TEST(FailedRun, OutputThatIsTheSourceStopsTheRun) {
+  const struct {
+    const char* name;
+    const char* source;
+    const char* contents;
+    const char* link;  // made to the source before the run, or null
+    const char* command;
+    const char* output;  // the output that is the source
+    const char* result;  // the failure's first line on stderr
+  } cases[] = {
+      {"lc2conv on its own object file", "g.obj", "3000\n", nullptr, "lc2conv -16 g.obj", "g.obj",
+       "Unable to open file for writing"},
+      {"object file linked to the digits", "g.hex", "3000\n", "g.obj", "lc2conv -16 ./g.hex", "./g.obj",
+       "Unable to open file for writing"},
+      {"lc2as on a .hex", "lab.hex", kProgram, nullptr, "lc2as lab.hex", "lab.hex",
+       "Unexpected error writing output file"},
+      {"lc2as on a .bin", "lab.bin", kProgram, nullptr, "lc2as lab.bin", "lab.bin",
+       "Unexpected error writing output file"},
+      {"lc2as on a .obj", "lab.obj", kProgram, nullptr, "lc2as lab.obj", "lab.obj",
+       "Unexpected error writing output file"},
+      {"lc2as on a .sym", "lab.sym", kProgram, nullptr, "lc2as lab.sym", "lab.sym",
+       "Unexpected error writing output file"},
+      {"lc2as on a .lst", "lab.lst", kProgram, nullptr, "lc2as lab.lst", "lab.lst",
+       "Unexpected error writing output file"},
+      {"listing linked to the source", "prog.asm", kProgram, "prog.lst", "lc2as prog.asm", "prog.lst",
+       "Unexpected error writing output file"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir folder;
+    WriteFile(folder / c.source, c.contents);
+    if (c.link) fs::create_symlink(c.source, folder / c.link);
+    const auto before = Contents(folder.path());
+    const cli_run::ToolRun run = RunScript(folder.path(), c.command);
+    const std::string tool = c.command[4] == 's' ? "lc2as" : "lc2conv";
+    const std::string spelt = std::string(c.command).substr(c.command[4] == 's' ? 6 : 12);
+    EXPECT_EQ(run.status, 4);
+    EXPECT_EQ(run.out, "Output file " + std::string(c.output) + " is the source file " + spelt +
+                           ": nothing was written\n");
+    EXPECT_EQ(run.err, std::string(c.result) + "\n" + tool + ": " + c.output + ": Is the source file\n");
+    EXPECT_EQ(Contents(folder.path()), before);
+  }
+}
+
+// Guards a failed run emptying, cutting short or mixing the files of an earlier one, or dying on a
+// signal: whatever stops it, every file in the folder stays as it was and no temporary is left.
+TEST(FailedRun, FailedRunChangesNoFile) {
+  const struct {
+    const char* name;
+    const char* command;
+    const char* prepare;  // the fixture's change to the earlier run
+    int status;
+    const char* err;
+    bool plainBuildOnly;  // an address-space limit leaves no room for a sanitizer's shadow memory
+  } cases[] = {
+      {"source that opens but cannot be read", "lc2conv -16 prog.hex", "folder prog.hex", 3,
+       "Unable to open file for reading\n", false},
+      {"listing is a folder", "lc2as prog.asm", "folder prog.lst", 4,
+       "Unexpected error writing output file\nlc2as: prog.lst: Is a directory\n", false},
+      {"listing is a folder, GNU form", "lc2as --gnu prog.asm", "folder prog.lst", 4,
+       "Unexpected error writing output file\nlc2as: prog.lst: Is a directory\n", false},
+      {"object file is a folder", "lc2conv -2 prog.bin", "folder prog.obj", 4,
+       "Unable to open file for writing\nlc2conv: prog.obj: Is a directory\n", false},
+      // Descriptors 3 to 5 for the outputs, whatever the test runner left open.
+      {"too few file descriptors", "exec 3>&- 4>&- 5>&-; ulimit -n 6; lc2as prog.asm", "", 4,
+       "Unexpected error writing output file\nlc2as: prog.sym: Too many open files\n", false},
+      {"file-size limit", "ulimit -f 4; lc2as prog.asm", "long program", 4,
+       "Unexpected error writing output file\nlc2as: prog.lst: File too large\n", false},
+      {"file-size limit on the object file", "ulimit -f 1; lc2conv -16 prog.hex", "long digits", 4,
+       "Unable to open file for writing\nlc2conv: prog.obj: File too large\n", false},
+      {"memory exhausted", "ulimit -v 40000; lc2as prog.asm", "huge program", 5,
+       "lc2as: Out of memory in pass 1 of prog.asm\n", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.plainBuildOnly && QUARVEL_SANITIZED) continue;
+    // prog.asm, the five files of an earlier run of it, and a file of someone else's.
+    testing_support::TempDir folder;
+    for (const char* extension : kOutputs) WriteFile(folder / ("prog" + std::string(extension)), "earlier run");
+    WriteFile(folder / "notes.txt", "not an output");
+    WriteFile(folder / "prog.asm", kProgram);
+    const std::string prepare = c.prepare;
+    if (prepare.rfind("folder ", 0) == 0) {
+      fs::remove(folder / prepare.substr(7));
+      fs::create_directory(folder / prepare.substr(7));
+    } else if (prepare == "long program") {
+      WriteFile(folder / "prog.asm", LongProgram(500, "ADD R1, R1, #1\n"));
+    } else if (prepare == "long digits") {
+      std::string digits;
+      for (int i = 0; i < 2000; ++i) digits += "3000\n";
+      WriteFile(folder / "prog.hex", digits);
+    } else if (prepare == "huge program") {
+      WriteFile(folder / "prog.asm", LongProgram(600000, "RET\n"));
+    }
+    const auto before = Contents(folder.path());
+    const cli_run::ToolRun run = RunScript(folder.path(), c.command);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(Contents(folder.path()), before);
+  }
+}
+
+// Guards outputs written through symbolic links: a link where an output goes is replaced by the new
+// file, so that the file it pointed to stays as it was and a dangling one creates nothing.
+TEST(FailedRun, LinksAreReplacedNotWrittenThrough) {
+  testing_support::TempDir root;
+  fs::create_directory(root / "submission");
+  fs::create_directory(root / "grader");
+  WriteFile(root / "grader/.bashrc", "the grader's file");
+  WriteFile(root / "submission/prog.asm", kProgram);
+  fs::create_symlink("../grader/.bashrc", root / "submission/prog.lst");
+  fs::create_symlink("../grader/new.sym", root / "submission/prog.sym");
+  ASSERT_EQ(RunScript(root / "submission", "lc2as prog.asm").status, 0);
+  EXPECT_EQ(Contents(root / "grader"), (std::map<std::string, std::string>{{".bashrc", "the grader's file"}}));
+  for (const char* output : {"prog.lst", "prog.sym"}) {
+    SCOPED_TRACE(output);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root.path() / "submission" / output)));
+  }
+  EXPECT_EQ(ReadFile(root / "submission/prog.lst").rfind("(0000) 3000", 0), 0u);
+}
+
+// Guards the new files' modes: a temporary file of its own mode would leave the outputs readable by
+// their owner alone; they get what a fresh fopen gives, the umask applied.
+TEST(FailedRun, OutputsGetTheModesOfFreshFiles) {
+  for (const auto& [umask, mode] : {std::pair{"022", 0644}, std::pair{"027", 0640}, std::pair{"000", 0666}}) {
+    SCOPED_TRACE(umask);
+    testing_support::TempDir folder;
+    WriteFile(folder / "prog.asm", kProgram);
+    WriteFile(folder / "prog.obj", "earlier run");
+    chmod((folder / "prog.obj").c_str(), 0600);
+    ASSERT_EQ(RunScript(folder.path(), std::string("umask ") + umask + "; lc2as prog.asm").status, 0);
+    for (const char* extension : kOutputs) {
+      SCOPED_TRACE(extension);
+      struct stat status;
+      ASSERT_EQ(stat((folder / ("prog" + std::string(extension))).c_str(), &status), 0);
+      EXPECT_EQ(status.st_mode & 07777, static_cast<mode_t>(mode));
+    }
+  }
+}
+
+// Guards two runs writing the same outputs at once (r.asm and r.s in one folder) leaving files of
+// mixed content: afterwards the five files are the whole set of one of the two runs.
+TEST(FailedRun, ConcurrentRunsLeaveOneWholeSet) {
+  testing_support::TempDir root;
+  const std::map<std::string, std::string> sources = {{"r.asm", LongProgram(30000, "ADD R1, R1, #1\n")},
+                                                      {"r.s", LongProgram(30000, "AND R2, R2, #0\n")}};
+  // The set each run gives alone.
+  std::vector<std::map<std::string, std::string>> sets;
+  for (const auto& [name, source] : sources) {
+    const fs::path alone = root.path() / ("alone-" + name);
+    fs::create_directory(alone);
+    WriteFile((alone / name).string(), source);
+    ASSERT_EQ(RunScript(alone, "lc2as " + name).status, 0);
+    fs::remove(alone / name);
+    sets.push_back(Contents(alone));
+  }
+  const fs::path shared = root.path() / "shared";
+  fs::create_directory(shared);
+  for (const auto& [name, source] : sources) WriteFile((shared / name).string(), source);
+  for (int round = 0; round < 12; ++round) {
+    SCOPED_TRACE(round);
+    const cli_run::ToolRun run = RunScript(shared, "lc2as r.asm >/dev/null & lc2as r.s >/dev/null & wait");
+    ASSERT_EQ(run.status, 0);
+    auto set = Contents(shared);
+    for (const auto& entry : sources) set.erase(entry.first);
+    EXPECT_TRUE(set == sets[0] || set == sets[1]);
+  }
+}
+
+// Guards messages reaching an output when the standard streams are closed: the output would get
+// descriptor 1 and the message list with it.
+TEST(FailedRun, ClosedStandardStreamsReachNoOutput) {
+  testing_support::TempDir folder;
+  WriteFile(folder / "m.hex", "3000\n1234\n");
+  WriteFile(folder / "prog.asm", kProgram);
+  ASSERT_EQ(RunScript(folder.path(), "lc2conv -16 m.hex <&- >&- 2>&-").status, 0);
+  EXPECT_EQ(ReadFile(folder / "m.obj"), std::string("\x30\x00\x12\x34", 4));
+  ASSERT_EQ(RunScript(folder.path(), "lc2as prog.asm <&- >&- 2>&-").status, 0);
+  EXPECT_EQ(ReadFile(folder / "prog.obj"), std::string("\x30\x00\x12\x61\x02\x00\xf0\x25", 8));
+}
+
+}  // namespace
