@@ -2,7 +2,6 @@
 // A clean program must also convert back: its .bin in base 2 and its .hex in base 16 give its .obj.
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
