@@ -18,7 +18,7 @@ class CTranslationTarget {
     if (line != 0) ++m_nErrors;
   }
 
-  /// Error count of the running command; -1 input unreadable, -2 output unwritable.
+  /// Error count of the running command; -1 input unreadable, -2 output unwritable, kOutOfMemory.
   int m_nErrors = 0;
   /// Why the run failed, for the console or a second line of the box: "PATH: REASON" when an output
   /// could not be written, the text of an exhausted memory; empty otherwise.
