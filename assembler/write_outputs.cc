@@ -1,5 +1,6 @@
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 
 #include "assembler.h"
@@ -68,7 +69,7 @@ bool CAssembler::WriteOutputs(const std::string& basePath, std::string* failure)
   if (failure) failure->clear();
   for (const char* extension : kExtensions) {
     if (basePath.size() + std::char_traits<char>::length(extension) > kMaxNameLength) {
-      if (failure) *failure = basePath + extension + ": File name too long";
+      if (failure) *failure = basePath + extension + ": " + std::strerror(ENAMETOOLONG);
       return false;
     }
   }

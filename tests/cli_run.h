@@ -28,8 +28,12 @@ inline ToolRun RunScript(const std::filesystem::path& folder, const std::string&
                               "' \"$@\"; }; cd '" + folder.string() + "' && (" + script + ") >'" + out +
                               "' 2>'" + err + "'";
   const int result = std::system(command.c_str());
-  return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, testing_support::ReadFile(out),
-          testing_support::ReadFile(err)};
+  ToolRun run{WIFEXITED(result) ? WEXITSTATUS(result) : -1, testing_support::ReadFile(out),
+              testing_support::ReadFile(err)};
+  std::error_code ignored;
+  std::filesystem::remove(out, ignored);
+  std::filesystem::remove(err, ignored);
+  return run;
 }
 
 /// Every entry under `folder` by its relative name: a file's bytes, a link's target, or a folder.
