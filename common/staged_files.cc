@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace {
 
@@ -22,17 +23,20 @@ std::string FolderOf(const std::string& path) {
 
 // A new file of a name no other file has, in `folder`. Short and fixed in length, so that it fits
 // wherever its destination's name fits. O_EXCL never follows a link planted under that name, and
-// 0666 leaves the umask to decide, as fopen does.
+// 0666 leaves the umask to decide, as fopen does. `name` is set only once the file exists, and
+// without allocating, so that it never names a file of someone else's.
 int CreateTemporary(const std::string& folder, std::string& name) {
   static std::mt19937_64 generator{std::random_device{}()};
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     char suffix[24];
     std::snprintf(suffix, sizeof suffix, "/.lc2-%012llx",
                   static_cast<unsigned long long>(generator() & 0xFFFFFFFFFFFFULL));
-    name = folder + suffix;
-    const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string candidate = folder + suffix;
+    const int descriptor = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor >= 0) name = std::move(candidate);
     if (descriptor >= 0 || errno != EEXIST) return descriptor;
   }
+  errno = EEXIST;
   return -1;
 }
 
@@ -52,13 +56,11 @@ std::FILE* CStagedFiles::Create(const std::string& path) {
   }
   // Listed before the file exists, so that no temporary escapes the destructor.
   Staged& staged = m_files.emplace_back(Staged{path, {}});
-  std::string temporary;
-  const int descriptor = CreateTemporary(FolderOf(path), temporary);
+  const int descriptor = CreateTemporary(FolderOf(path), staged.temporary);
   if (descriptor < 0) {
     RecordFailure(path, errno);
     return nullptr;
   }
-  staged.temporary = temporary;
   std::FILE* file = fdopen(descriptor, "wb");
   if (!file) {
     RecordFailure(path, errno);
