@@ -23,8 +23,8 @@ void CAsmParser::SourceLine(const AsmValue& statement) {
   if (!Muted() && statement.hasText) {
     // The whole text, NUL characters of the source included.
     const std::string_view text = statement.text ? std::string_view(*statement.text) : std::string_view();
-    m_assembler.AddStatement(statement.kind, statement.number, statement.op2, statement.op3, statement.flag, text,
-                             m_lexer.LineNumber());
+    m_assembler.AddStatement(statement.kind, statement.number, statement.op2, statement.op3, statement.flag,
+                             text, m_lexer.LineNumber());
   } else if (!Muted()) {
     m_assembler.AddStatement(statement.kind, statement.number, statement.op2, statement.op3, statement.flag,
                              nullptr, m_lexer.LineNumber());

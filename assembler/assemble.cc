@@ -42,7 +42,8 @@ void Assemble(const std::string& path, CTranslationTarget& target, std::string* 
 
 }  // namespace
 
-void RunAssembly(const std::string& path, CTranslationTarget& target, std::string* fatalText, int* fatalLine) {
+void RunAssembly(const std::string& path, CTranslationTarget& target, std::string* fatalText,
+                 int* fatalLine) {
   if (fatalText) fatalText->clear();
   if (fatalLine) *fatalLine = 0;
   target.m_failureDetail.clear();

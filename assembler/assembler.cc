@@ -51,7 +51,8 @@ void CAssembler::AddStatement(int kind, int op1, int op2, int op3, int flag, con
                                         line, location));
 }
 
-void CAssembler::AddStatement(int kind, int op1, int op2, int op3, int flag, std::string_view text, int line) {
+void CAssembler::AddStatement(int kind, int op1, int op2, int op3, int flag, std::string_view text,
+                              int line) {
   auto statement = std::make_unique<CAsmStatement>(this, static_cast<StatementKind>(kind), op1, op2, op3,
                                                    flag, nullptr, line, location);
   statement->textWords = UnescapeString(statement->text, std::string(text));

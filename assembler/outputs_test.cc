@@ -222,8 +222,8 @@ TEST(WriteOutputs, FullDiskFailsEveryOutput) {
     const std::string base = dir / "prog";
     for (const char* extension : kExtensions) WriteFile(base + extension, "earlier run");
     CAssembler assembler;
-    AddLines(assembler, {{nullptr, K::ORIG, 0x3000, 0, 0, 0, nullptr},
-                         {"DATA", K::BLKW, words, 0x1234, 0, 0, nullptr}});
+    AddLines(assembler,
+             {{nullptr, K::ORIG, 0x3000, 0, 0, 0, nullptr}, {"DATA", K::BLKW, words, 0x1234, 0, 0, nullptr}});
     {
       const testing_support::FileSizeLimit limit(2);
       EXPECT_FALSE(assembler.WriteOutputs(base));

@@ -360,9 +360,9 @@ TEST_F(ParserTest, NulInsideAStringIsKept) {
   const std::string source = ".ORIG x3000\n.STRINGZ \"a" + std::string(1, '\0') + "bcd\"\n.END\n";
   const ParseResult result = Parse(source);
   EXPECT_TRUE(result.ok);
-  EXPECT_EQ(result.statements, (std::vector<std::string>{"ORIG 12288 0 0 0 - @1 #-1",
-                                                         "STRINGZ 0 0 0 0 '" + std::string("a\0bcd", 5) +
-                                                             "' @2 #12288"}));
+  EXPECT_EQ(result.statements,
+            (std::vector<std::string>{"ORIG 12288 0 0 0 - @1 #-1",
+                                      "STRINGZ 0 0 0 0 '" + std::string("a\0bcd", 5) + "' @2 #12288"}));
 }
 
 }  // namespace

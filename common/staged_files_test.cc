@@ -91,9 +91,12 @@ TEST_F(StagedFilesTest, IsSameFile) {
   const struct {
     std::string other;
     bool same;
-  } cases[] = {{source, true},           {(dir_ / "." / "prog.asm").string(), true},
-               {Path("hard.hex"), true}, {Path("soft.lst"), true},
-               {Path("other.asm"), false}, {Path("missing.obj"), false}};
+  } cases[] = {{source, true},
+               {(dir_ / "." / "prog.asm").string(), true},
+               {Path("hard.hex"), true},
+               {Path("soft.lst"), true},
+               {Path("other.asm"), false},
+               {Path("missing.obj"), false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.other);
     EXPECT_EQ(IsSameFile(source, c.other), c.same);

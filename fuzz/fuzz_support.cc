@@ -68,7 +68,8 @@ void CheckFilesKept(const FolderContents& before, const std::vector<std::string>
     FuzzRequire(kept != after.end() && kept->second == bytes, "a file that is no output changed");
   }
   for (const auto& entry : after) {
-    FuzzRequire(before.count(entry.first) != 0 || isOutput(entry.first), "a file other than an output appeared");
+    FuzzRequire(before.count(entry.first) != 0 || isOutput(entry.first),
+                "a file other than an output appeared");
   }
 }
 

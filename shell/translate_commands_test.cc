@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -7,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
-#include <sys/resource.h>
 
 #include "command_ids.h"
 #include "message_sink.h"
@@ -373,10 +374,14 @@ class TranslateCommandsTest : public QObject {
     QTest::addColumn<int>("command");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("output");
-    QTest::newRow("assemble lab.hex") << int{ID_TRANSLATE_ASSEMBLE} << "lab.hex" << "lab.hex";
-    QTest::newRow("assemble lab.obj") << int{ID_TRANSLATE_ASSEMBLE} << "lab.obj" << "lab.obj";
-    QTest::newRow("convert words.obj") << int{ID_TRANSLATE_BASE16} << "words.obj" << "words.obj";
-    QTest::newRow("assemble through a link") << int{ID_TRANSLATE_ASSEMBLE} << "link.asm" << "link.lst";
+    QTest::newRow("assemble lab.hex") << int{ID_TRANSLATE_ASSEMBLE} << "lab.hex"
+                                      << "lab.hex";
+    QTest::newRow("assemble lab.obj") << int{ID_TRANSLATE_ASSEMBLE} << "lab.obj"
+                                      << "lab.obj";
+    QTest::newRow("convert words.obj") << int{ID_TRANSLATE_BASE16} << "words.obj"
+                                       << "words.obj";
+    QTest::newRow("assemble through a link") << int{ID_TRANSLATE_ASSEMBLE} << "link.asm"
+                                             << "link.lst";
   }
   // Guards a document whose name is one of its own outputs being overwritten by its translation.
   void outputThatIsTheSourceStops() {
@@ -390,14 +395,16 @@ class TranslateCommandsTest : public QObject {
     if (output != name) QVERIFY(QFile::link(source, folder + "/" + output));
     QVERIFY(q.doc().OpenDocumentFile(source));
     QVERIFY(q.app->Router().Execute(command));
-    QCOMPARE(q.Messages(), QStringList({"Output file " + folder + "/" + output + " is the source file " + source +
-                                        ": nothing was written"}));
+    QCOMPARE(q.Messages(), QStringList({"Output file " + folder + "/" + output + " is the source file " +
+                                        source + ": nothing was written"}));
     QCOMPARE(q.dialogs.boxes.size(), size_t{1});
-    QCOMPARE(q.dialogs.boxes[0].text, (command == ID_TRANSLATE_ASSEMBLE ? "Unexpected error writing output file\n"
-                                                                         : "Unable to open file for writing\n") +
-                                          folder + "/" + output + ": Is the source file");
+    QCOMPARE(q.dialogs.boxes[0].text,
+             (command == ID_TRANSLATE_ASSEMBLE ? "Unexpected error writing output file\n"
+                                               : "Unable to open file for writing\n") +
+                 folder + "/" + output + ": Is the source file");
     QCOMPARE(ReadAll(source), program);
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), output == name ? 1 : 2);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+             output == name ? 1 : 2);
   }
 
   // Guards memory running out ending the editor, or leaving half-written files: it ends only the
@@ -406,8 +413,8 @@ class TranslateCommandsTest : public QObject {
     QuarvelFixture q;
     const QString folder = Folder();
     // 240,000 statements, each some hundred bytes in memory: far past the limit below.
-    const QString source = Write(folder + "/big.asm", ".ORIG x3000\n" + QByteArray("RET\n").repeated(240000) +
-                                                          ".END\n");
+    const QString source =
+        Write(folder + "/big.asm", ".ORIG x3000\n" + QByteArray("RET\n").repeated(240000) + ".END\n");
     QVERIFY(q.doc().OpenDocumentFile(source));
     rlimit saved{};
     QVERIFY(getrlimit(RLIMIT_AS, &saved) == 0);

@@ -25,8 +25,8 @@ inline ToolRun RunScript(const std::filesystem::path& folder, const std::string&
   const std::string out = folder.string() + ".out";
   const std::string err = folder.string() + ".err";
   const std::string command = "lc2as() { '" LC2AS_PATH "' \"$@\"; }; lc2conv() { '" LC2CONV_PATH
-                              "' \"$@\"; }; cd '" + folder.string() + "' && (" + script + ") >'" + out +
-                              "' 2>'" + err + "'";
+                              "' \"$@\"; }; cd '" +
+                              folder.string() + "' && (" + script + ") >'" + out + "' 2>'" + err + "'";
   const int result = std::system(command.c_str());
   ToolRun run{WIFEXITED(result) ? WEXITSTATUS(result) : -1, testing_support::ReadFile(out),
               testing_support::ReadFile(err)};

@@ -106,7 +106,8 @@ TEST(FailedRun, FailedRunChangesNoFile) {
     if (c.plainBuildOnly && QUARVEL_SANITIZED) continue;
     // prog.asm, the five files of an earlier run of it, and a file of someone else's.
     testing_support::TempDir folder;
-    for (const char* extension : kOutputs) WriteFile(folder / ("prog" + std::string(extension)), "earlier run");
+    for (const char* extension : kOutputs)
+      WriteFile(folder / ("prog" + std::string(extension)), "earlier run");
     WriteFile(folder / "notes.txt", "not an output");
     WriteFile(folder / "prog.asm", kProgram);
     const std::string prepare = c.prepare;
@@ -141,7 +142,8 @@ TEST(FailedRun, LinksAreReplacedNotWrittenThrough) {
   fs::create_symlink("../grader/.bashrc", root / "submission/prog.lst");
   fs::create_symlink("../grader/new.sym", root / "submission/prog.sym");
   ASSERT_EQ(RunScript(root / "submission", "lc2as prog.asm").status, 0);
-  EXPECT_EQ(Contents(root / "grader"), (std::map<std::string, std::string>{{".bashrc", "the grader's file"}}));
+  EXPECT_EQ(Contents(root / "grader"),
+            (std::map<std::string, std::string>{{".bashrc", "the grader's file"}}));
   for (const char* output : {"prog.lst", "prog.sym"}) {
     SCOPED_TRACE(output);
     EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(root.path() / "submission" / output)));

@@ -70,7 +70,8 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
       {"output wins over input", "-2 " + quoted("blocked.none"), 4, "",
        "Unable to open file for writing\nlc2conv: " + Path("blocked.obj") + ": Is a directory\n"},
       {"disk full", "-16 " + quoted("full.hex"), 4, "Converting " + Path("full.hex") + " from base 16...\n",
-       "Unable to open file for writing\nlc2conv: " + Path("full.obj") + ": File too large\n", "ulimit -f 1;"},
+       "Unable to open file for writing\nlc2conv: " + Path("full.obj") + ": File too large\n",
+       "ulimit -f 1;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,7 +13,7 @@ enum CliExit {
   kExitFatal = 2,       // the lexer stopped on a fatal condition
   kExitUnreadable = 3,  // the input could not be read
   kExitUnwritable = 4,  // an output could not be written; every earlier file is as it was
-  kExitOutOfMemory = 5, // memory ran out; nothing was written
+  kExitNoMemory = 5,    // memory ran out; nothing was written
   kExitUsage = 64,      // the command line was wrong
 };
 

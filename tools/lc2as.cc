@@ -48,7 +48,7 @@ int ExitStatus(const CliOptions& options, const CTranslationTarget& target, cons
       return kExitFatal;
     case kOutOfMemory:
       ShowFailureDetail("lc2as", target.m_failureDetail);
-      return kExitOutOfMemory;
+      return kExitNoMemory;
     default:
       return kExitErrors;
   }

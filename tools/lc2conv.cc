@@ -60,7 +60,7 @@ int ExitStatus(const CTranslationTarget& target) {
       return kExitUnwritable;
     case kOutOfMemory:
       ShowFailureDetail("lc2conv", target.m_failureDetail);
-      return kExitOutOfMemory;
+      return kExitNoMemory;
     default:
       return kExitErrors;
   }
