@@ -31,43 +31,36 @@ std::string LongProgram(int count, const char* statement) {
 TEST(FailedRun, OutputThatIsTheSourceStopsTheRun) {
   const struct {
     const char* name;
-    const char* source;
-    const char* contents;
-    const char* link;  // made to the source before the run, or null
-    const char* command;
-    const char* output;  // the output that is the source
-    const char* result;  // the failure's first line on stderr
+    bool converter;      // lc2conv -16 rather than lc2as
+    const char* source;  // as the command line spells it
+    const char* link;    // made to the source before the run, or null
+    bool hardLink;
+    const char* output;  // the output that is the source, as the run spells it
   } cases[] = {
-      {"lc2conv on its own object file", "g.obj", "3000\n", nullptr, "lc2conv -16 g.obj", "g.obj",
-       "Unable to open file for writing"},
-      {"object file linked to the digits", "g.hex", "3000\n", "g.obj", "lc2conv -16 ./g.hex", "./g.obj",
-       "Unable to open file for writing"},
-      {"lc2as on a .hex", "lab.hex", kProgram, nullptr, "lc2as lab.hex", "lab.hex",
-       "Unexpected error writing output file"},
-      {"lc2as on a .bin", "lab.bin", kProgram, nullptr, "lc2as lab.bin", "lab.bin",
-       "Unexpected error writing output file"},
-      {"lc2as on a .obj", "lab.obj", kProgram, nullptr, "lc2as lab.obj", "lab.obj",
-       "Unexpected error writing output file"},
-      {"lc2as on a .sym", "lab.sym", kProgram, nullptr, "lc2as lab.sym", "lab.sym",
-       "Unexpected error writing output file"},
-      {"lc2as on a .lst", "lab.lst", kProgram, nullptr, "lc2as lab.lst", "lab.lst",
-       "Unexpected error writing output file"},
-      {"listing linked to the source", "prog.asm", kProgram, "prog.lst", "lc2as prog.asm", "prog.lst",
-       "Unexpected error writing output file"},
+      {"lc2conv on its own object file", true, "g.obj", nullptr, false, "g.obj"},
+      {"object file a hard link of the digits", true, "./g.hex", "g.obj", true, "./g.obj"},
+      {"lc2as on a .hex", false, "lab.hex", nullptr, false, "lab.hex"},
+      {"lc2as on a .bin", false, "lab.bin", nullptr, false, "lab.bin"},
+      {"lc2as on a .obj", false, "lab.obj", nullptr, false, "lab.obj"},
+      {"lc2as on a .sym", false, "lab.sym", nullptr, false, "lab.sym"},
+      {"lc2as on a .lst", false, "lab.lst", nullptr, false, "lab.lst"},
+      {"listing a symbolic link to the source", false, "prog.asm", "prog.lst", false, "prog.lst"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::TempDir folder;
-    WriteFile(folder / c.source, c.contents);
-    if (c.link) fs::create_symlink(c.source, folder / c.link);
+    WriteFile(folder / c.source, c.converter ? "3000\n" : kProgram);
+    if (c.link && c.hardLink) fs::create_hard_link(folder / c.source, folder / c.link);
+    if (c.link && !c.hardLink) fs::create_symlink(fs::path(c.source).filename(), folder / c.link);
     const auto before = Contents(folder.path());
-    const cli_run::ToolRun run = RunScript(folder.path(), c.command);
-    const std::string tool = c.command[4] == 's' ? "lc2as" : "lc2conv";
-    const std::string spelt = std::string(c.command).substr(c.command[4] == 's' ? 6 : 12);
+    const std::string tool = c.converter ? "lc2conv" : "lc2as";
+    const cli_run::ToolRun run = RunScript(folder.path(), tool + (c.converter ? " -16 " : " ") + c.source);
     EXPECT_EQ(run.status, 4);
-    EXPECT_EQ(run.out, "Output file " + std::string(c.output) + " is the source file " + spelt +
+    EXPECT_EQ(run.out, "Output file " + std::string(c.output) + " is the source file " + c.source +
                            ": nothing was written\n");
-    EXPECT_EQ(run.err, std::string(c.result) + "\n" + tool + ": " + c.output + ": Is the source file\n");
+    EXPECT_EQ(run.err, std::string(c.converter ? "Unable to open file for writing"
+                                               : "Unexpected error writing output file") +
+                           "\n" + tool + ": " + c.output + ": Is the source file\n");
     EXPECT_EQ(Contents(folder.path()), before);
   }
 }
