@@ -68,31 +68,36 @@ TEST(FailedRun, OutputThatIsTheSourceStopsTheRun) {
 // Guards a failed run emptying, cutting short or mixing the files of an earlier one, or dying on a
 // signal: whatever stops it, every file in the folder stays as it was and no temporary is left.
 TEST(FailedRun, FailedRunChangesNoFile) {
+  std::string digits;
+  for (int i = 0; i < 2000; ++i) digits += "3000\n";
   const struct {
     const char* name;
     const char* command;
-    const char* prepare;  // the fixture's change to the earlier run
+    const char* folder;  // a name of the earlier run made a folder, or null
+    const char* file;    // a file written with `contents` over the earlier run's, or null
+    std::string contents;
     int status;
     const char* err;
     bool plainBuildOnly;  // an address-space limit leaves no room for a sanitizer's shadow memory
   } cases[] = {
-      {"source that opens but cannot be read", "lc2conv -16 prog.hex", "folder prog.hex", 3,
+      {"source that opens but cannot be read", "lc2conv -16 prog.hex", "prog.hex", nullptr, "", 3,
        "Unable to open file for reading\n", false},
-      {"listing is a folder", "lc2as prog.asm", "folder prog.lst", 4,
+      {"listing is a folder", "lc2as prog.asm", "prog.lst", nullptr, "", 4,
        "Unexpected error writing output file\nlc2as: prog.lst: Is a directory\n", false},
-      {"listing is a folder, GNU form", "lc2as --gnu prog.asm", "folder prog.lst", 4,
+      {"listing is a folder, GNU form", "lc2as --gnu prog.asm", "prog.lst", nullptr, "", 4,
        "Unexpected error writing output file\nlc2as: prog.lst: Is a directory\n", false},
-      {"object file is a folder", "lc2conv -2 prog.bin", "folder prog.obj", 4,
+      {"object file is a folder", "lc2conv -2 prog.bin", "prog.obj", nullptr, "", 4,
        "Unable to open file for writing\nlc2conv: prog.obj: Is a directory\n", false},
       // Descriptors 3 to 5 for the outputs, whatever the test runner left open.
-      {"too few file descriptors", "exec 3>&- 4>&- 5>&-; ulimit -n 6; lc2as prog.asm", "", 4,
-       "Unexpected error writing output file\nlc2as: prog.sym: Too many open files\n", false},
-      {"file-size limit", "ulimit -f 4; lc2as prog.asm", "long program", 4,
+      {"too few file descriptors", "exec 3>&- 4>&- 5>&-; ulimit -n 6; lc2as prog.asm", nullptr, nullptr, "",
+       4, "Unexpected error writing output file\nlc2as: prog.sym: Too many open files\n", false},
+      {"file-size limit", "ulimit -f 4; lc2as prog.asm", nullptr, "prog.asm",
+       LongProgram(500, "ADD R1, R1, #1\n"), 4,
        "Unexpected error writing output file\nlc2as: prog.lst: File too large\n", false},
-      {"file-size limit on the object file", "ulimit -f 1; lc2conv -16 prog.hex", "long digits", 4,
-       "Unable to open file for writing\nlc2conv: prog.obj: File too large\n", false},
-      {"memory exhausted", "ulimit -v 40000; lc2as prog.asm", "huge program", 5,
-       "lc2as: Out of memory in pass 1 of prog.asm\n", true},
+      {"file-size limit on the object file", "ulimit -f 1; lc2conv -16 prog.hex", nullptr, "prog.hex", digits,
+       4, "Unable to open file for writing\nlc2conv: prog.obj: File too large\n", false},
+      {"memory exhausted", "ulimit -v 40000; lc2as prog.asm", nullptr, "prog.asm",
+       LongProgram(600000, "RET\n"), 5, "lc2as: Out of memory in pass 1 of prog.asm\n", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,19 +108,11 @@ TEST(FailedRun, FailedRunChangesNoFile) {
       WriteFile(folder / ("prog" + std::string(extension)), "earlier run");
     WriteFile(folder / "notes.txt", "not an output");
     WriteFile(folder / "prog.asm", kProgram);
-    const std::string prepare = c.prepare;
-    if (prepare.rfind("folder ", 0) == 0) {
-      fs::remove(folder / prepare.substr(7));
-      fs::create_directory(folder / prepare.substr(7));
-    } else if (prepare == "long program") {
-      WriteFile(folder / "prog.asm", LongProgram(500, "ADD R1, R1, #1\n"));
-    } else if (prepare == "long digits") {
-      std::string digits;
-      for (int i = 0; i < 2000; ++i) digits += "3000\n";
-      WriteFile(folder / "prog.hex", digits);
-    } else if (prepare == "huge program") {
-      WriteFile(folder / "prog.asm", LongProgram(600000, "RET\n"));
+    if (c.folder) {
+      fs::remove(folder / c.folder);
+      fs::create_directory(folder / c.folder);
     }
+    if (c.file) WriteFile(folder / c.file, c.contents);
     const auto before = Contents(folder.path());
     const cli_run::ToolRun run = RunScript(folder.path(), c.command);
     EXPECT_EQ(run.status, c.status);
