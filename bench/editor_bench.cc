@@ -1,4 +1,5 @@
-// Times the editor on the largest file it opens and on an assembly that lists 100,000 messages.
+// Times the editor on the largest file it opens, coloured, typing in it, and on an assembly that
+// lists 100,000 messages.
 // Runs the whole program on the offscreen platform; prints one line per measurement.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "asm_highlighter.h"
 #include "command_ids.h"
 #include "command_line.h"
 #include "error_view.h"
@@ -26,6 +28,7 @@ constexpr int kMessages = 100000;
 // Besides the errors the pane lists "Assembling", "Starting Pass 1" and the pass-1 result.
 constexpr int kErrorLines = kMessages - 3;
 constexpr int kDoubleClickLine = 50000;
+constexpr int kTypingRounds = 8;
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -89,6 +92,36 @@ int main(int argc, char** argv) {
   const bool opened = doc.OpenDocumentFile(largest);
   Settle(frame);
   Report("open a 1,048,575-byte source", timer.nsecsElapsed() / 1e6, opened ? "" : "FAILED");
+
+  timer.restart();
+  editor.Highlighter()->rehighlight();
+  Report("colour the whole 1,048,575-byte source again", timer.nsecsElapsed() / 1e6);
+
+  // Typing in the middle of the largest file: each key as the user sees it, painted.
+  editor.setFocus();
+  const int middle = editor.LineIndex(editor.document()->blockCount() / 2);
+  editor.SetSel(middle, middle);
+  Settle(frame);
+  double worstKey = 0, totalKeys = 0;
+  const QString typed = QStringLiteral("  ADD R2, R2, #1 ; typed\n");
+  for (int round = 0; round < kTypingRounds; ++round) {
+    for (const QChar c : typed) {
+      timer.restart();
+      if (c == u'\n') {
+        QTest::keyClick(&editor, Qt::Key_Return);
+      } else {
+        QTest::keyClick(&editor, c.toLatin1());
+      }
+      QApplication::processEvents();
+      const double ms = timer.nsecsElapsed() / 1e6;
+      worstKey = std::max(worstKey, ms);
+      totalKeys += ms;
+    }
+  }
+  const int keys = kTypingRounds * static_cast<int>(typed.size());
+  char keyNote[64];
+  std::snprintf(keyNote, sizeof keyNote, "%d keys, worst %.2f ms", keys, worstKey);
+  Report("type in the middle of it, mean key", totalKeys / keys, keyNote);
 
   if (!doc.OpenDocumentFile(errors)) return 1;
   Settle(frame);

@@ -5,6 +5,7 @@
 #include <QTextBlock>
 #include <algorithm>
 
+#include "asm_highlighter.h"
 #include "line_margin.h"
 
 namespace {
@@ -25,7 +26,10 @@ QString LeadingBlanks(const QString& text, int column) {
 
 }  // namespace
 
-CCodeEditor::CCodeEditor(QWidget* parent) : QPlainTextEdit(parent), m_pMargin(new CLineMargin(this)) {
+CCodeEditor::CCodeEditor(QWidget* parent)
+    : QPlainTextEdit(parent),
+      m_pMargin(new CLineMargin(this)),
+      m_pHighlighter(new CAsmHighlighter(document(), palette().color(QPalette::Base))) {
   connect(this, &QPlainTextEdit::blockCountChanged, this, &CCodeEditor::UpdateMarginWidth);
   connect(this, &QPlainTextEdit::updateRequest, this, &CCodeEditor::UpdateMargin);
   connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CCodeEditor::HighlightCaretLine);
@@ -68,7 +72,10 @@ void CCodeEditor::GoToLine(int number) {
 void CCodeEditor::changeEvent(QEvent* event) {
   QPlainTextEdit::changeEvent(event);
   if (event->type() == QEvent::FontChange) UpdateMarginWidth();
-  if (event->type() == QEvent::PaletteChange) HighlightCaretLine();
+  if (event->type() == QEvent::PaletteChange) {
+    m_pHighlighter->SetBackground(palette().color(QPalette::Base));
+    HighlightCaretLine();
+  }
 }
 
 void CCodeEditor::keyPressEvent(QKeyEvent* event) {
@@ -104,7 +111,7 @@ void CCodeEditor::resizeEvent(QResizeEvent* event) {
 
 void CCodeEditor::UpdateMarginWidth() {
   const int width = m_pMargin->WidthNeeded();
-  setViewportMargins(width, 0, 0, 0);
+  if (viewportMargins().left() != width) setViewportMargins(width, 0, 0, 0);
   const QRect area = contentsRect();
   m_pMargin->setGeometry(QRect(area.left(), area.top(), width, area.height()));
 }
