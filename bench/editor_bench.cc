@@ -64,6 +64,30 @@ void Report(const char* what, double ms, const char* note = "") {
   std::fflush(stdout);
 }
 
+// Types `typed` kTypingRounds times, Return for a line break, and reports the mean and the worst key.
+void TimeTyping(QWidget& editor, const QString& typed, const char* what) {
+  QElapsedTimer timer;
+  double worst = 0, total = 0;
+  for (int round = 0; round < kTypingRounds; ++round) {
+    for (const QChar c : typed) {
+      timer.start();
+      if (c == u'\n') {
+        QTest::keyClick(&editor, Qt::Key_Return);
+      } else {
+        QTest::keyClick(&editor, c.toLatin1());
+      }
+      QApplication::processEvents();
+      const double ms = timer.nsecsElapsed() / 1e6;
+      worst = std::max(worst, ms);
+      total += ms;
+    }
+  }
+  const int keys = kTypingRounds * static_cast<int>(typed.size());
+  char note[64];
+  std::snprintf(note, sizeof note, "%d keys, worst %.2f ms", keys, worst);
+  Report(what, total / keys, note);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,31 +121,17 @@ int main(int argc, char** argv) {
   editor.Highlighter()->rehighlight();
   Report("colour the whole 1,048,575-byte source again", timer.nsecsElapsed() / 1e6);
 
-  // Typing in the middle of the largest file: each key as the user sees it, painted.
+  // Typing in the middle of the largest file, each key as the user sees it, painted: new lines
+  // after a line's text, and then text put before a line's text.
   editor.setFocus();
-  const int middle = editor.LineIndex(editor.document()->blockCount() / 2);
-  editor.SetSel(middle, middle);
+  const int middle = editor.document()->blockCount() / 2;
+  editor.SetSel(editor.LineIndex(middle) + editor.LineLength(editor.LineIndex(middle)),
+                editor.LineIndex(middle) + editor.LineLength(editor.LineIndex(middle)));
   Settle(frame);
-  double worstKey = 0, totalKeys = 0;
-  const QString typed = QStringLiteral("  ADD R2, R2, #1 ; typed\n");
-  for (int round = 0; round < kTypingRounds; ++round) {
-    for (const QChar c : typed) {
-      timer.restart();
-      if (c == u'\n') {
-        QTest::keyClick(&editor, Qt::Key_Return);
-      } else {
-        QTest::keyClick(&editor, c.toLatin1());
-      }
-      QApplication::processEvents();
-      const double ms = timer.nsecsElapsed() / 1e6;
-      worstKey = std::max(worstKey, ms);
-      totalKeys += ms;
-    }
-  }
-  const int keys = kTypingRounds * static_cast<int>(typed.size());
-  char keyNote[64];
-  std::snprintf(keyNote, sizeof keyNote, "%d keys, worst %.2f ms", keys, worstKey);
-  Report("type in the middle of it, mean key", totalKeys / keys, keyNote);
+  TimeTyping(editor, "\n        ADD R2, R2, #1 ; typed", "type new lines in the middle of it, mean key");
+  editor.SetSel(editor.LineIndex(middle), editor.LineIndex(middle));
+  Settle(frame);
+  TimeTyping(editor, "ADD R2, R2, #1 ; ", "type before a line's text there, mean key");
 
   if (!doc.OpenDocumentFile(errors)) return 1;
   Settle(frame);

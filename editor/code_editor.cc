@@ -32,7 +32,7 @@ CCodeEditor::CCodeEditor(QWidget* parent)
       m_pHighlighter(new CAsmHighlighter(document(), palette().color(QPalette::Base))) {
   connect(this, &QPlainTextEdit::blockCountChanged, this, &CCodeEditor::UpdateMarginWidth);
   connect(this, &QPlainTextEdit::updateRequest, this, &CCodeEditor::UpdateMargin);
-  connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CCodeEditor::HighlightCaretLine);
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CCodeEditor::FollowCaret);
   connect(document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int added) { ClearEditedMarks(position, added); });
   UpdateMarginWidth();
@@ -122,6 +122,14 @@ void CCodeEditor::UpdateMargin(const QRect& rect, int dy) {
   } else {
     m_pMargin->update(0, rect.y(), m_pMargin->width(), rect.height());
   }
+}
+
+void CCodeEditor::FollowCaret() {
+  // Within its line the caret leaves the tint and the margin alone: setting them again would
+  // repaint both at every key typed.
+  const QList<QTextEdit::ExtraSelection> lit = extraSelections();
+  if (!lit.isEmpty() && lit.front().cursor.block() == textCursor().block()) return;
+  HighlightCaretLine();
 }
 
 void CCodeEditor::HighlightCaretLine() {

@@ -42,6 +42,8 @@ class CCodeEditor : public QPlainTextEdit {
 
   void UpdateMarginWidth();
   void UpdateMargin(const QRect& rect, int dy);
+  /// Lights the caret's line when the caret has gone to another one.
+  void FollowCaret();
   void HighlightCaretLine();
   /// Takes away the marks that an edit of the lines from `position` on invalidates.
   void ClearEditedMarks(int position, int added);
