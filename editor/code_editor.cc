@@ -1,7 +1,6 @@
 #include "code_editor.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 #include <QTextBlock>
 #include <algorithm>
 
