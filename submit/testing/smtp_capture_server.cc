@@ -62,6 +62,7 @@ bool SmtpCaptureServer::Start(const CaptureServerOptions& options, std::string* 
   std::vector<std::string> arguments = {kPython, "-I", script, "--security", options.security, "--host", options.host};
   if (!options.certFile.empty()) arguments.insert(arguments.end(), {"--cert", options.certFile, "--key", options.keyFile});
   if (!options.login.empty()) arguments.insert(arguments.end(), {"--login", options.login});
+  if (options.loginOnly) arguments.push_back("--login-only");
   arguments.push_back(m_captureDir);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());

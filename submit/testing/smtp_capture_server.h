@@ -10,6 +10,7 @@ struct CaptureServerOptions {
   std::string certFile;           // the server's certificate chain and key, for starttls and tls
   std::string keyFile;
   std::string login;              // "user:password": AUTH inside TLS required before MAIL; empty for none
+  bool loginOnly = false;         // offers AUTH LOGIN but not PLAIN
   std::string host = "127.0.0.1";  // the loopback address to listen on, "::1" for IPv6
 };
 
@@ -44,6 +45,8 @@ class SmtpCaptureServer {
   std::string Envelope(int number = 1) const;
   /// The Subject field of message `number` as Python's mail parser decodes it, in UTF-8.
   std::string Subject(int number = 1) const;
+  /// The server name the last TLS client asked for (SNI); empty when none did.
+  std::string RequestedServerName() const { return ReadCaptured("server-name.txt"); }
 
  private:
   int CountFiles(const std::string& prefix) const;

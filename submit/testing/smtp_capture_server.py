@@ -1,12 +1,14 @@
 """A mail server for tests: aiosmtpd on a loopback port, recording what each client sent.
 
 Usage: smtp_capture_server.py [--security none|starttls|tls --cert FILE --key FILE]
-                              [--login USER:PASSWORD] [--host ADDRESS] CAPTURE_DIR
+                              [--login USER:PASSWORD [--login-only]] [--host ADDRESS] CAPTURE_DIR
 
 Listens on ADDRESS (127.0.0.1 unless told) on a port the system picks and writes "port N" and a line
 feed to standard output once it accepts connections. With --security starttls it requires STARTTLS
 before MAIL, with tls it speaks TLS from the first byte, both with the certificate FILE and its key.
-With --login it offers AUTH PLAIN and LOGIN inside TLS and accepts mail only after a login as USER. For connection n (from 1) it writes CAPTURE_DIR/session-n.raw,
+With --login it offers AUTH PLAIN and LOGIN (with --login-only LOGIN alone) inside TLS and accepts
+mail only after a login as USER. The server name a TLS client asked for goes to
+CAPTURE_DIR/server-name.txt. For connection n (from 1) it writes CAPTURE_DIR/session-n.raw,
 every byte received, as it arrives. For message m (from 1, in order of arrival) it writes
 CAPTURE_DIR/envelope-m.txt ("helo ...", "from ..." and one "to ..." line per recipient) and
 CAPTURE_DIR/message-m.eml, the message content as the server understood it, and
@@ -20,9 +22,11 @@ import asyncio
 import email
 import email.policy
 import itertools
+import logging
 import os
 import ssl
 import sys
+import warnings
 
 from aiosmtpd.smtp import SMTP, AuthResult
 
@@ -71,7 +75,8 @@ def make_authenticator(login):
 
     def authenticate(server, session, envelope, mechanism, auth_data):
         good = auth_data.login == user.encode() and auth_data.password == password.encode()
-        return AuthResult(success=good)
+        # Not handled: aiosmtpd then answers a failure with its own 535.
+        return AuthResult(success=good, handled=False)
 
     return authenticate
 
@@ -85,11 +90,21 @@ async def serve(arguments):
     if arguments.security != "none":
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(arguments.cert, arguments.key)
+
+        def record_server_name(connection, name, _):
+            write_file(os.path.join(directory, "server-name.txt"), (name or "").encode())
+
+        context.sni_callback = record_server_name
     options = {}
     if arguments.security == "starttls":
         options.update(tls_context=context, require_starttls=True)
     if arguments.login:
         options.update(authenticator=make_authenticator(arguments.login), auth_required=True)
+        if arguments.security == "tls":
+            # aiosmtpd sees only its own STARTTLS as TLS; here every byte is inside TLS already.
+            options.update(auth_require_tls=False)
+        if arguments.login_only:
+            options.update(auth_exclude_mechanism=["PLAIN"])
 
     def make_protocol():
         return CapturingSMTP(handler, os.path.join(directory, "session-%d.raw" % next(sessions)), **options)
@@ -107,11 +122,15 @@ async def serve(arguments):
 
 
 def main():
+    # The failures the tests provoke are expected: no tracebacks or warnings in their output.
+    logging.getLogger("mail.log").setLevel(logging.CRITICAL)
+    warnings.simplefilter("ignore")
     parser = argparse.ArgumentParser()
     parser.add_argument("--security", choices=["none", "starttls", "tls"], default="none")
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--login")
+    parser.add_argument("--login-only", action="store_true")
     parser.add_argument("--host", default="127.0.0.1")
     parser.add_argument("capture_dir")
     asyncio.run(serve(parser.parse_args()))
