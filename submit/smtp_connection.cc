@@ -1,5 +1,6 @@
 #include "smtp_connection.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -28,6 +29,8 @@ constexpr char kCertificateRefused[] = "Server certificate refused";
 constexpr char kLoginRefused[] = "Server refused the login";
 constexpr char kLoginNeedsTls[] = "Login needs a TLS connection";
 
+// The body goes out in pieces of this size, each within the reply limit.
+constexpr size_t kBodyPieceSize = 64 * 1024;
 // The most of a refusing reply that a failure box shows.
 constexpr size_t kShownReplyLength = 200;
 // How long the QUIT after a refusal may wait for its answer: the outcome is known already.
@@ -338,9 +341,12 @@ bool CSmtpConnection::Message(const std::string& sender, const std::string& subj
     SetError(kTransferFailed, errno);
     return false;
   }
-  if (!SendText(body.data)) {
-    SetError(kSendFailed, errno);
-    return false;
+  // In pieces, each with the full limit: a slow but steady server is no stalled one.
+  for (size_t at = 0; at < body.data.size(); at += kBodyPieceSize) {
+    if (!SendBytes(body.data.data() + at, std::min(kBodyPieceSize, body.data.size() - at))) {
+      SetError(kSendFailed, errno);
+      return false;
+    }
   }
   return SendAndJudge(".\r\n");
 }

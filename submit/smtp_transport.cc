@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 
@@ -25,6 +26,45 @@ std::string OpenSslReason(const std::string& fallback) {
   ERR_error_string_n(error, text, sizeof text);
   ERR_clear_error();
   return text;
+}
+
+// OpenSSL's own socket BIO writes with write(), which raises SIGPIPE once the server has gone and
+// would end the program; this one sends with MSG_NOSIGNAL, so a gone server is an error like any other.
+int SocketOf(BIO* bio) { return static_cast<int>(reinterpret_cast<intptr_t>(BIO_get_data(bio))); }
+
+int WriteNoSignal(BIO* bio, const char* bytes, int size) {
+  BIO_clear_retry_flags(bio);
+  ssize_t n = send(SocketOf(bio), bytes, static_cast<size_t>(size), MSG_NOSIGNAL);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) BIO_set_retry_write(bio);
+  return static_cast<int>(n);
+}
+
+int ReadSocket(BIO* bio, char* into, int size) {
+  BIO_clear_retry_flags(bio);
+  ssize_t n = recv(SocketOf(bio), into, static_cast<size_t>(size), 0);
+  if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) BIO_set_retry_read(bio);
+  return static_cast<int>(n);
+}
+
+long ControlSocket(BIO*, int command, long, void*) { return command == BIO_CTRL_FLUSH ? 1 : 0; }
+
+int CreateSocketBio(BIO* bio) {
+  BIO_set_init(bio, 1);
+  return 1;
+}
+
+BIO_METHOD* NoSignalSocketMethod() {
+  static BIO_METHOD* method = [] {
+    BIO_METHOD* made = BIO_meth_new(BIO_get_new_index() | BIO_TYPE_SOURCE_SINK, "socket without SIGPIPE");
+    if (made) {
+      BIO_meth_set_write(made, WriteNoSignal);
+      BIO_meth_set_read(made, ReadSocket);
+      BIO_meth_set_ctrl(made, ControlSocket);
+      BIO_meth_set_create(made, CreateSocketBio);
+    }
+    return made;
+  }();
+  return method;
 }
 
 bool IsAddressLiteral(const std::string& host) {
@@ -115,10 +155,14 @@ CSmtpTransport::TlsResult CSmtpTransport::StartTls(const std::string& host, cons
     return TlsResult::HandshakeFailed;
   }
   m_ssl = SSL_new(m_context);
-  if (!m_ssl || SSL_set_fd(m_ssl, m_socket) != 1) {
+  BIO* bio = NoSignalSocketMethod() ? BIO_new(NoSignalSocketMethod()) : nullptr;
+  if (!m_ssl || !bio) {
+    BIO_free(bio);
     reason = OpenSslReason("no TLS session");
     return TlsResult::HandshakeFailed;
   }
+  BIO_set_data(bio, reinterpret_cast<void*>(static_cast<intptr_t>(m_socket)));
+  SSL_set_bio(m_ssl, bio, bio);
   // A certificate names hosts or addresses; server name indication carries host names only.
   const bool literal = IsAddressLiteral(host);
   const bool named = literal ? X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(m_ssl), host.c_str()) == 1
