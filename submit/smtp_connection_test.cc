@@ -90,6 +90,7 @@ struct Dialogue {
   std::string body = "ADD R1, R1, #1\n";
   std::string mailbox = kMailbox;
   int limitSeconds = kTestLimitSeconds;
+  MailSecurity security = MailSecurity::None;
 };
 
 Outcome RunAgainst(const std::vector<std::string>& turns, const Dialogue& dialogue = {}) {
@@ -98,6 +99,7 @@ Outcome RunAgainst(const std::vector<std::string>& turns, const Dialogue& dialog
   BodyFile body(dialogue.body);
   DeploymentSettings deployment = TestDeployment(peer.Port(), dialogue.limitSeconds);
   deployment.recipientMailbox = dialogue.mailbox;
+  deployment.security = dialogue.security;
   int freeBefore = LowestFreeDescriptor();
   CSmtpConnection connection(deployment);
   bool sent =
@@ -353,6 +355,41 @@ TEST(SmtpConnection, RefusalAtEachStep) {
     EXPECT_EQ(outcome.reply, refusal.reply);
     EXPECT_TRUE(("\r\n" + outcome.wire).ends_with("\r\nQUIT\r\n")) << outcome.wire;
     EXPECT_EQ(outcome.wire.find("QUIT"), outcome.wire.rfind("QUIT")) << "QUIT twice";
+  }
+}
+
+// Guards STARTTLS: without it offered, or refused, the dialogue ends before anything else goes out
+// in plain text; EHLO has no HELO fall-back here; a silent server runs out the limit in the handshake.
+TEST(SmtpConnection, TlsRulesAgainstPlainServers) {
+  struct TlsCase {
+    const char* name;
+    MailSecurity security;
+    std::vector<std::string> turns;
+    const char* text;
+    int code;
+    std::string wire;
+  };
+  const std::string ehlo = "EHLO [127.0.0.1]\r\n";
+  const TlsCase cases[] = {
+      {"STARTTLS not offered", MailSecurity::StartTls, {"220 ready\r\n", "250-hello\r\n250 8BITMIME\r\n", "221 bye\r\n"},
+       "Server does not offer STARTTLS", 0, ehlo + "QUIT\r\n"},
+      {"STARTTLS refused", MailSecurity::StartTls,
+       {"220 ready\r\n", "250-hello\r\n250 STARTTLS\r\n", "454 TLS not available\r\n", "221 bye\r\n"},
+       "Server does not offer STARTTLS", 0, ehlo + "STARTTLS\r\nQUIT\r\n"},
+      {"no HELO after a refused EHLO", MailSecurity::StartTls, {"220 ready\r\n", "502 no\r\n", "221 bye\r\n"},
+       "Served denied connection", 0, ehlo + "QUIT\r\n"},
+      {"silent server in the handshake", MailSecurity::Tls, {Peer::kSilence}, "TLS handshake failed", ETIMEDOUT, ""},
+  };
+  for (const TlsCase& tls : cases) {
+    SCOPED_TRACE(tls.name);
+    Dialogue dialogue;
+    dialogue.security = tls.security;
+    dialogue.limitSeconds = 1;
+    Outcome outcome = RunAgainst(tls.turns, dialogue);
+    EXPECT_FALSE(outcome.sent);
+    EXPECT_EQ(outcome.text, tls.text);
+    EXPECT_EQ(outcome.code, tls.code);
+    if (!tls.wire.empty()) EXPECT_EQ(outcome.wire, tls.wire);
   }
 }
 
