@@ -49,6 +49,17 @@ std::string ShownReply(const char* reply) {
   return line;
 }
 
+// `prefix`, `secret` in base64 and CR LF, made in one buffer so that no copy of the secret is left
+// behind in memory given back unwiped.
+std::string SecretLine(const char* prefix, const std::string& secret) {
+  std::string encoded = Base64(secret);
+  std::string line;
+  line.reserve(std::strlen(prefix) + encoded.size() + 2);
+  line.append(prefix).append(encoded).append("\r\n");
+  WipeSecret(encoded);
+  return line;
+}
+
 std::string UpperCase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -253,8 +264,10 @@ bool CSmtpConnection::Login() {
 }
 
 bool CSmtpConnection::LoginPlain() {
-  std::string credentials = std::string(1, '\0') + m_user + '\0' + m_password;
-  std::string command = "AUTH PLAIN " + Base64(credentials) + "\r\n";
+  std::string credentials;
+  credentials.reserve(m_user.size() + m_password.size() + 2);
+  credentials.append(1, '\0').append(m_user).append(1, '\0').append(m_password);
+  std::string command = SecretLine("AUTH PLAIN ", credentials);
   WipeSecret(credentials);
   char reply[kReplySize];
   const bool answered = Command(command, kLoginRefused, reply);
@@ -280,7 +293,7 @@ bool CSmtpConnection::LoginWithPrompts() {
     SetRefusal(kLoginRefused, reply);
     return false;
   }
-  std::string answer = Base64(m_password) + "\r\n";
+  std::string answer = SecretLine("", m_password);
   WipeSecret(m_password);
   const bool answered = Command(answer, kLoginRefused, reply);
   WipeSecret(answer);
