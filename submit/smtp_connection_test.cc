@@ -161,6 +161,21 @@ TEST(SmtpConnectionRealServer, FileArrivesByteExact) {
   EXPECT_EQ(server.Envelope(), std::string("helo [127.0.0.1]\nfrom ") + kSender + "\nto " + kMailbox + "\n");
 }
 
+// Guards the line limit against a real server at its own default limit: the longest lines that may
+// go out arrive whole, a leading period doubled on the wire included.
+TEST(SmtpConnectionRealServer, LongestLinesArriveWhole) {
+  SmtpCaptureServer server;
+  std::string error;
+  ASSERT_TRUE(server.Start(&error)) << error;
+  const std::string longest(998, 'l');
+  const std::string dotted = "." + std::string(997, 'd');
+  BodyFile body(longest + "\n" + dotted + "\n");
+  CSmtpConnection connection(TestDeployment(server.Port()));
+  ASSERT_TRUE(connection.Send("127.0.0.1", kSender, kMailbox, "subj", body.File()))
+      << connection.GetErrorText() << " " << connection.GetServerReply();
+  EXPECT_TRUE(server.Message().ends_with("\r\n\r\n" + longest + "\r\n" + dotted + "\r\n"));
+}
+
 // Guards the subject as a real mail parser reads it: whole, with its characters, and with no line
 // of the header over 78 characters.
 TEST(SmtpConnectionRealServer, SubjectArrivesWhole) {
