@@ -105,9 +105,10 @@ class CarrowbyEndToEndTest : public QObject {
     QCOMPARE(server.MessageCount(), 1);
     QCOMPARE(server.Envelope(),
              "helo [127.0.0.1]\nfrom jdoe@eecs.example.edu\nto " + deployment.recipientMailbox + "\n");
-    QCOMPARE(StableMailText(server.Message()),
-             "To: " + deployment.recipientMailbox + "\r\nSubject:" + path.toStdString() +
-                 " -- 4ASM -- 003 - Instructor 2\r\nFrom: jdoe@eecs.example.edu\r\nDate: <date>\r\n"
+    QCOMPARE(server.Subject(), path.toStdString() + " -- 4ASM -- 003 - Instructor 2");
+    QCOMPARE(WithSubjectMarked(StableMailText(server.Message())),
+             "To: " + deployment.recipientMailbox +
+                 "\r\nSubject: <subject>\r\nFrom: jdoe@eecs.example.edu\r\nDate: <date>\r\n"
                  "Message-ID: <id>\r\nMIME-Version: 1.0\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\n"
                  ".ORIG x3000\r\n.STRINGZ \"hi\"\r\nHALT\r\n.END\r\n");
   }

@@ -71,9 +71,10 @@ TEST_F(SubmitWorkerTest, SubmitsTheFileAndEndsTheDialog) {
   FakeForm form("127.0.0.1");
   EXPECT_EQ(SubmitWorker(m_settings, m_deployment, form), 0);
   EXPECT_EQ(form.m_calls, (std::vector<std::string>{"idle", kSentBox, "end 0"}));
-  EXPECT_EQ(StableMailText(m_server.Message()),
-            "To: " + m_deployment.recipientMailbox + "\r\nSubject:" + m_settings.fileName +
-                " -- 3 -- 002 - Instructor 1\r\nFrom: lee@example.edu\r\nDate: <date>\r\nMessage-ID: <id>\r\n"
+  EXPECT_EQ(m_server.Subject(), m_settings.fileName + " -- 3 -- 002 - Instructor 1");
+  EXPECT_EQ(WithSubjectMarked(StableMailText(m_server.Message())),
+            "To: " + m_deployment.recipientMailbox +
+                "\r\nSubject: <subject>\r\nFrom: lee@example.edu\r\nDate: <date>\r\nMessage-ID: <id>\r\n"
                 "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\n"
                 ".ORIG x3000\r\nHALT\r\n.END\r\n");
   EXPECT_EQ(m_server.Envelope(),

@@ -10,3 +10,8 @@ std::string StableMailText(const std::string& text) {
   return std::regex_replace(std::regex_replace(text, date, "\r\nDate: <date>\r\n"), id,
                             "\r\nMessage-ID: <id>\r\n");
 }
+
+std::string WithSubjectMarked(const std::string& text) {
+  static const std::regex subject("\r\nSubject:[^\r]*\r\n( [^\r]*\r\n)*");
+  return std::regex_replace(text, subject, "\r\nSubject: <subject>\r\n", std::regex_constants::format_first_only);
+}
