@@ -240,7 +240,8 @@ class PlatformTest : public QObject {
         }
         accept ? dialog->accept() : dialog->reject();
       });
-      const std::optional<QString> answer = dialogs.Password(nullptr, "Mail Server Login", "Password for jdoe:");
+      const std::optional<QString> answer =
+          dialogs.Password(nullptr, "Mail Server Login", "Password for jdoe:");
       QCOMPARE(caption, QString("Mail Server Login"));
       QCOMPARE(prompt, QString("Password for jdoe:"));
       QCOMPARE(mode, QLineEdit::Password);

@@ -178,9 +178,11 @@ class CarrowbyEndToEndTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!dialog.WorkerRunning(), kSubmitLimitMs);
     QCOMPARE(dialogs.passwordRequests.size(), size_t(1));
     QCOMPARE(dialogs.passwordRequests[0].caption, QString("Mail Server Login"));
-    QCOMPARE(dialogs.passwordRequests[0].prompt, QString("Password of jdoe@example.edu for the mail server:"));
+    QCOMPARE(dialogs.passwordRequests[0].prompt,
+             QString("Password of jdoe@example.edu for the mail server:"));
     QCOMPARE(dialogs.boxes.size(), size_t(1));
-    QCOMPARE(dialogs.boxes[0].text, QString(kFailedText) + "Server refused the login (0)\n\nServer: localhost, port " +
+    QCOMPARE(dialogs.boxes[0].text, QString(kFailedText) +
+                                        "Server refused the login (0)\n\nServer: localhost, port " +
                                         QString::number(server.Port()) +
                                         "\nThe server said: 535 5.7.8 Authentication credentials invalid");
     QCOMPARE(server.MessageCount(), 0);

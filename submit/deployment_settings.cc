@@ -29,9 +29,12 @@ bool ParseNumber(std::string_view text, int low, int high, int& number) {
 bool ApplySetting(std::string_view key, std::string_view value, DeploymentSettings& settings,
                   std::string& problem) {
   if (key == "security") {
-    if (value == "none") settings.security = MailSecurity::None;
-    else if (value == "starttls") settings.security = MailSecurity::StartTls;
-    else if (value == "tls") settings.security = MailSecurity::Tls;
+    if (value == "none")
+      settings.security = MailSecurity::None;
+    else if (value == "starttls")
+      settings.security = MailSecurity::StartTls;
+    else if (value == "tls")
+      settings.security = MailSecurity::Tls;
     else {
       problem = "security must be none, starttls or tls";
       return false;
@@ -148,7 +151,8 @@ bool LoadDeploymentSettings(const std::string& path, DeploymentSettings& setting
   }
   // A password must never cross the network in the clear.
   if (loaded.login && loaded.security == MailSecurity::None) {
-    if (error) *error = path + ":" + std::to_string(authLine) + ": auth = login needs security = starttls or tls";
+    if (error)
+      *error = path + ":" + std::to_string(authLine) + ": auth = login needs security = starttls or tls";
     return false;
   }
   settings = loaded;

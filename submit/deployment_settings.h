@@ -17,9 +17,9 @@ struct DeploymentSettings {
   int connectTimeoutSeconds = 0;            // limit for making the connection; see DefaultDeploymentSettings
   int replyTimeoutSeconds = 0;              // limit for each reply, and for each piece the client sends
   MailSecurity security = MailSecurity::None;  // plain, STARTTLS on the plain port, or TLS from the start
-  std::string caFile;                       // a course's own CA certificates besides the system's; may be empty
-  bool login = false;                       // whether the student logs in to the server (only inside TLS)
-  std::string authUserSuffix;               // appended to the unique name to make the login user name
+  std::string caFile;          // a course's own CA certificates besides the system's; may be empty
+  bool login = false;          // whether the student logs in to the server (only inside TLS)
+  std::string authUserSuffix;  // appended to the unique name to make the login user name
 
   /// The mail server name the program starts with.
   std::string DefaultServerPattern() const { return "?" + serverSuffix; }

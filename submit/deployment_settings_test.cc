@@ -46,11 +46,12 @@ TEST_F(DeploymentSettingsTest, MissingFileKeepsDefaults) {
 TEST_F(DeploymentSettingsTest, ReadsValuesOverDefaults) {
   DeploymentSettings settings = DefaultDeploymentSettings();
   std::string error;
-  ASSERT_TRUE(LoadDeploymentSettings(Write("# course\r\n\r\n  recipient_mailbox =  eecs100@uni.example \r\n"
-                                           "instructor_14=Ada M. Lovelace\nport=2525\n"
-                                           "reply_timeout_seconds = 1\nsecurity = starttls\nauth = login\n"
-                                           "auth_user_suffix = @umich.example\nca_file = /etc/course/ca.pem\n"),
-                                     settings, &error))
+  ASSERT_TRUE(
+      LoadDeploymentSettings(Write("# course\r\n\r\n  recipient_mailbox =  eecs100@uni.example \r\n"
+                                   "instructor_14=Ada M. Lovelace\nport=2525\n"
+                                   "reply_timeout_seconds = 1\nsecurity = starttls\nauth = login\n"
+                                   "auth_user_suffix = @umich.example\nca_file = /etc/course/ca.pem\n"),
+                             settings, &error))
       << error;
   DeploymentSettings expected = DefaultDeploymentSettings();
   expected.recipientMailbox = "eecs100@uni.example";

@@ -23,8 +23,11 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 size_t Utf8SequenceLength(const std::string& text, size_t at) {
   auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(at);
-  size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  size_t length = lead < 0x80                    ? 1
+                  : lead >= 0xC2 && lead <= 0xDF ? 2
+                  : lead >= 0xE0 && lead <= 0xEF ? 3
+                  : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                 : 0;
   if (length == 0 || at + length > text.size()) return 0;
   for (size_t i = 1; i < length; ++i) {
     if ((byte(at + i) & 0xC0) != 0x80) return 0;
@@ -93,7 +96,8 @@ std::string NewMessageId(std::time_t when, const std::string& sender) {
   std::random_device source;
   const unsigned long long random = (static_cast<unsigned long long>(source()) << 32) | source();
   const size_t at = sender.rfind('@');
-  const std::string domain = at == std::string::npos || at + 1 == sender.size() ? "localhost" : sender.substr(at + 1);
+  const std::string domain =
+      at == std::string::npos || at + 1 == sender.size() ? "localhost" : sender.substr(at + 1);
   char text[96];
   std::snprintf(text, sizeof text, "%lld.%ld.%016llx@", static_cast<long long>(when),
                 static_cast<long>(getpid()), random);

@@ -24,11 +24,13 @@ TEST(MailHeader, SubjectField) {
        "Subject: =?UTF-8?B?c3Nzc3Nzc3Nzc3Nzc3Nzc3Nzc3Nzc3Nzc3Nzc3Nzc3Nz?=\r\n"
        " =?UTF-8?B?c3Nzc3Nzc3Nzc3Nzc3Nzc3Nzc3Nzc3Nzc3Nzc3Nzc3Nz?=\r\n"
        " =?UTF-8?B?c3Nzc3Nzc3Nzc3Nzcw==?=\r\n"},
-      {"a character is never split", "x" + [] {
-         std::string euros;
-         for (int i = 0; i < 11; ++i) euros += "\xe2\x82\xac";
-         return euros;
-       }(),
+      {"a character is never split",
+       "x" +
+           [] {
+             std::string euros;
+             for (int i = 0; i < 11; ++i) euros += "\xe2\x82\xac";
+             return euros;
+           }(),
        "Subject: =?UTF-8?B?eOKCrOKCrOKCrOKCrOKCrOKCrOKCrOKCrOKCrOKCrA==?=\r\n =?UTF-8?B?4oKs?=\r\n"},
       {"bytes that are not UTF-8 go as Latin-1", "caf\xe9.asm", "Subject: =?ISO-8859-1?B?Y2Fm6S5hc20=?=\r\n"},
       {"an overlong UTF-8 form is not UTF-8", "\xc0\xaf", "Subject: =?ISO-8859-1?B?wK8=?=\r\n"},

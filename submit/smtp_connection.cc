@@ -138,10 +138,17 @@ bool CSmtpConnection::Send(const std::string& server, const std::string& sender,
 bool CSmtpConnection::Connect(const std::string& server) {
   int code = 0;
   switch (m_transport.Connect(server, m_port, Clock::now() + m_connectLimit, code)) {
-    case CSmtpTransport::ConnectResult::Connected: return true;
-    case CSmtpTransport::ConnectResult::NoSocket: SetError(kNoSocket, code); break;
-    case CSmtpTransport::ConnectResult::NotResolved: SetError(kNotResolved, code); break;
-    case CSmtpTransport::ConnectResult::NotConnected: SetError(kNotConnected, code); break;
+    case CSmtpTransport::ConnectResult::Connected:
+      return true;
+    case CSmtpTransport::ConnectResult::NoSocket:
+      SetError(kNoSocket, code);
+      break;
+    case CSmtpTransport::ConnectResult::NotResolved:
+      SetError(kNotResolved, code);
+      break;
+    case CSmtpTransport::ConnectResult::NotConnected:
+      SetError(kNotConnected, code);
+      break;
   }
   return false;
 }
@@ -173,11 +180,14 @@ bool CSmtpConnection::StartTls(const std::string& server) {
   std::string reason;
   errno = 0;
   switch (m_transport.StartTls(server, m_caFile, Clock::now() + m_replyLimit, reason)) {
-    case CSmtpTransport::TlsResult::Secured: return true;
+    case CSmtpTransport::TlsResult::Secured:
+      return true;
     case CSmtpTransport::TlsResult::HandshakeFailed:
       SetError(kHandshakeFailed, errno == ETIMEDOUT ? ETIMEDOUT : 0);
       break;
-    case CSmtpTransport::TlsResult::CertificateRefused: SetError(kCertificateRefused, 0); break;
+    case CSmtpTransport::TlsResult::CertificateRefused:
+      SetError(kCertificateRefused, 0);
+      break;
   }
   m_errorReason = reason;
   return false;
@@ -393,7 +403,8 @@ bool CSmtpConnection::Quit() {
 
 void CSmtpConnection::QuitAfterRefusal() {
   char reply[kReplySize];
-  if (SendText("QUIT\r\n")) ReadReply(reply, std::min<std::chrono::milliseconds>(m_replyLimit, kQuitAfterRefusalLimit));
+  if (SendText("QUIT\r\n"))
+    ReadReply(reply, std::min<std::chrono::milliseconds>(m_replyLimit, kQuitAfterRefusalLimit));
 }
 
 bool CSmtpConnection::SendBytes(const char* bytes, size_t size) {
@@ -425,7 +436,8 @@ bool CSmtpConnection::ReadReply(char (&reply)[kReplySize], std::chrono::millisec
 }
 
 int CSmtpConnection::ReplyCode(const char (&reply)[kReplySize]) {
-  if (!std::isdigit(static_cast<unsigned char>(reply[0])) || !std::isdigit(static_cast<unsigned char>(reply[1])) ||
+  if (!std::isdigit(static_cast<unsigned char>(reply[0])) ||
+      !std::isdigit(static_cast<unsigned char>(reply[1])) ||
       !std::isdigit(static_cast<unsigned char>(reply[2]))) {
     return 0;
   }

@@ -71,7 +71,6 @@ struct Outcome {
   bool accepted;      // whether the client connected at all
 };
 
-
 const std::vector<std::string> kGoodTurns = {"220 ready\r\n",        "250 hello\r\n",    "250 sender ok\r\n",
                                              "250 recipient ok\r\n", "354 go ahead\r\n", "250 queued\r\n",
                                              "221 bye\r\n"};
@@ -105,8 +104,8 @@ Outcome RunAgainst(const std::vector<std::string>& turns, const Dialogue& dialog
   bool sent =
       connection.Send("127.0.0.1", dialogue.sender, dialogue.recipient, dialogue.subject, body.File());
   std::string wire = StableMailText(peer.Received());
-  Outcome outcome{sent, connection.GetErrorText(), connection.GetErrorCode(), wire, connection.GetServerReply(),
-                  peer.Accepted()};
+  Outcome outcome{sent, connection.GetErrorText(),   connection.GetErrorCode(),
+                  wire, connection.GetServerReply(), peer.Accepted()};
   EXPECT_EQ(LowestFreeDescriptor(), freeBefore) << "the socket was left open";
   return outcome;
 }
@@ -156,8 +155,8 @@ TEST(SmtpConnectionRealServer, FileArrivesByteExact) {
       "; hello\r\n..ORIG x3000\r\n\tLEA R0, HELLO\r\n..\r\n\r\nHELLO .STRINGZ \"Hi!\"\r\n..END\r\n";
   EXPECT_EQ(StableMailText(server.RawBytes()), Wire(wireBody, "subj"));
   EXPECT_EQ(StableMailText(server.Message()), Header("subj") +
-                                              "; hello\r\n.ORIG x3000\r\n\tLEA R0, HELLO\r\n.\r\n\r\n"
-                                              "HELLO .STRINGZ \"Hi!\"\r\n.END\r\n");
+                                                  "; hello\r\n.ORIG x3000\r\n\tLEA R0, HELLO\r\n.\r\n\r\n"
+                                                  "HELLO .STRINGZ \"Hi!\"\r\n.END\r\n");
   EXPECT_EQ(server.Envelope(), std::string("helo [127.0.0.1]\nfrom ") + kSender + "\nto " + kMailbox + "\n");
 }
 
@@ -193,7 +192,8 @@ TEST(SmtpConnectionRealServer, SubjectArrivesWhole) {
       {"not UTF-8 arrives as Latin-1", "caf\xe9.asm", "caf\xc3\xa9.asm"},
       {"79 ASCII characters", std::string(79, 's'), std::string(79, 's')},
       {"1500 characters", "/" + std::string(1499, 'd'), "/" + std::string(1499, 'd')},
-      {"2000 characters, each of three bytes", [] {
+      {"2000 characters, each of three bytes",
+       [] {
          std::string text;
          for (int i = 0; i < 2000; ++i) text += "\xe2\x82\xac";
          return text;
@@ -354,8 +354,10 @@ TEST(SmtpConnection, RefusalAtEachStep) {
       {"MAIL reply shorter than three", TurnsWith(2, "25\r\n"), "Server denied sender", "25"},
       {"MAIL reply of 1100 bytes cut to 200", TurnsWith(2, "550" + std::string(1100, 'x') + "\r\n"),
        "Server denied sender", "550" + std::string(197, 'x')},
-      {"control bytes left out", TurnsWith(2, "550 a\tb\x1b[2J\x7f c\r\n"), "Server denied sender", "550 ab[2J c"},
-      {"first line of several", TurnsWith(2, "550-first\r\n550 second\r\n"), "Server denied sender", "550-first"},
+      {"control bytes left out", TurnsWith(2, "550 a\tb\x1b[2J\x7f c\r\n"), "Server denied sender",
+       "550 ab[2J c"},
+      {"first line of several", TurnsWith(2, "550-first\r\n550 second\r\n"), "Server denied sender",
+       "550-first"},
       {"RCPT", TurnsWith(3, "550 no such user\r\n"), "Server denied sender", "550 no such user"},
       {"DATA", TurnsWith(4, "503 need RCPT\r\n"), "File transfer failed", "503 need RCPT"},
       {"end of data", TurnsWith(5, "554 rejected\r\n"), "File transfer failed", "554 rejected"},
@@ -386,14 +388,30 @@ TEST(SmtpConnection, TlsRulesAgainstPlainServers) {
   };
   const std::string ehlo = "EHLO [127.0.0.1]\r\n";
   const TlsCase cases[] = {
-      {"STARTTLS not offered", MailSecurity::StartTls, {"220 ready\r\n", "250-hello\r\n250 8BITMIME\r\n", "221 bye\r\n"},
-       "Server does not offer STARTTLS", 0, ehlo + "QUIT\r\n"},
-      {"STARTTLS refused", MailSecurity::StartTls,
+      {"STARTTLS not offered",
+       MailSecurity::StartTls,
+       {"220 ready\r\n", "250-hello\r\n250 8BITMIME\r\n", "221 bye\r\n"},
+       "Server does not offer STARTTLS",
+       0,
+       ehlo + "QUIT\r\n"},
+      {"STARTTLS refused",
+       MailSecurity::StartTls,
        {"220 ready\r\n", "250-hello\r\n250 STARTTLS\r\n", "454 TLS not available\r\n", "221 bye\r\n"},
-       "Server does not offer STARTTLS", 0, ehlo + "STARTTLS\r\nQUIT\r\n"},
-      {"no HELO after a refused EHLO", MailSecurity::StartTls, {"220 ready\r\n", "502 no\r\n", "221 bye\r\n"},
-       "Served denied connection", 0, ehlo + "QUIT\r\n"},
-      {"silent server in the handshake", MailSecurity::Tls, {Peer::kSilence}, "TLS handshake failed", ETIMEDOUT, ""},
+       "Server does not offer STARTTLS",
+       0,
+       ehlo + "STARTTLS\r\nQUIT\r\n"},
+      {"no HELO after a refused EHLO",
+       MailSecurity::StartTls,
+       {"220 ready\r\n", "502 no\r\n", "221 bye\r\n"},
+       "Served denied connection",
+       0,
+       ehlo + "QUIT\r\n"},
+      {"silent server in the handshake",
+       MailSecurity::Tls,
+       {Peer::kSilence},
+       "TLS handshake failed",
+       ETIMEDOUT,
+       ""},
   };
   for (const TlsCase& tls : cases) {
     SCOPED_TRACE(tls.name);

@@ -81,13 +81,21 @@ TEST_F(SmtpTlsTest, DeliversThroughTls) {
   CaptureServerOptions loginOnly = ServerOptions("tls");
   loginOnly.loginOnly = true;
   const TlsCase cases[] = {
-      {"STARTTLS and AUTH PLAIN", ServerOptions("starttls"), MailSecurity::StartTls,
+      {"STARTTLS and AUTH PLAIN",
+       ServerOptions("starttls"),
+       MailSecurity::StartTls,
        {"EHLO", "STARTTLS", "EHLO", "AUTH PLAIN", "MAIL", "RCPT", "DATA", "QUIT"}},
-      {"TLS from the start and AUTH PLAIN", ServerOptions("tls"), MailSecurity::Tls,
+      {"TLS from the start and AUTH PLAIN",
+       ServerOptions("tls"),
+       MailSecurity::Tls,
        {"EHLO", "AUTH PLAIN", "MAIL", "RCPT", "DATA", "QUIT"}},
-      {"TLS and AUTH LOGIN alone", loginOnly, MailSecurity::Tls,
+      {"TLS and AUTH LOGIN alone",
+       loginOnly,
+       MailSecurity::Tls,
        {"EHLO", "AUTH LOGIN", Base64(kUser), Base64(kPassword), "MAIL", "RCPT", "DATA", "QUIT"}},
-      {"STARTTLS without login", ServerOptions("starttls", false), MailSecurity::StartTls,
+      {"STARTTLS without login",
+       ServerOptions("starttls", false),
+       MailSecurity::StartTls,
        {"EHLO", "STARTTLS", "EHLO", "MAIL", "RCPT", "DATA", "QUIT"}},
   };
   for (const TlsCase& tls : cases) {
@@ -97,8 +105,8 @@ TEST_F(SmtpTlsTest, DeliversThroughTls) {
     ASSERT_TRUE(server.Start(tls.server, &error)) << error;
     CSmtpConnection connection(Deployment(server.Port(), tls.security, !tls.server.login.empty()));
     ASSERT_TRUE(Send(connection, "localhost"))
-        << connection.GetErrorText() << " (" << connection.GetErrorCode() << ") " << connection.GetErrorReason()
-        << connection.GetServerReply();
+        << connection.GetErrorText() << " (" << connection.GetErrorCode() << ") "
+        << connection.GetErrorReason() << connection.GetServerReply();
     EXPECT_EQ(server.MessageCount(), 1);
     EXPECT_TRUE(server.Message().ends_with("\r\n\r\n.ORIG x3000\r\nHALT\r\n.END\r\n")) << server.Message();
     EXPECT_EQ(server.RequestedServerName(), "localhost");
@@ -132,12 +140,12 @@ TEST_F(SmtpTlsTest, Failures) {
   const FailureCase cases[] = {
       {"wrong password", ServerOptions("starttls"), MailSecurity::StartTls, "localhost", "wrong", true,
        "Server refused the login", "535"},
-      {"untrusted certificate", ServerOptions("starttls"), MailSecurity::StartTls, "localhost", kPassword, false,
-       "Server certificate refused", "unable to get local issuer certificate"},
+      {"untrusted certificate", ServerOptions("starttls"), MailSecurity::StartTls, "localhost", kPassword,
+       false, "Server certificate refused", "unable to get local issuer certificate"},
       {"wrong host name", ServerOptions("tls"), MailSecurity::Tls, "127.0.0.1", kPassword, true,
        "Server certificate refused", "IP address mismatch"},
-      {"server without STARTTLS", CaptureServerOptions(), MailSecurity::StartTls, "localhost", kPassword, true,
-       "Server does not offer STARTTLS", "does not offer STARTTLS"},
+      {"server without STARTTLS", CaptureServerOptions(), MailSecurity::StartTls, "localhost", kPassword,
+       true, "Server does not offer STARTTLS", "does not offer STARTTLS"},
       {"plain server for TLS", CaptureServerOptions(), MailSecurity::Tls, "localhost", kPassword, true,
        "TLS handshake failed", "wrong version number"},
   };
@@ -152,15 +160,19 @@ TEST_F(SmtpTlsTest, Failures) {
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     EXPECT_FALSE(Send(connection, failure.host, failure.password));
-    const std::string printed = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+    const std::string printed =
+        testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
     EXPECT_STREQ(connection.GetErrorText(), failure.text);
-    EXPECT_NE((connection.GetErrorReason() + connection.GetServerReply()).find(failure.detail), std::string::npos)
-        << connection.GetErrorCode() << " " << connection.GetErrorReason() << " | " << connection.GetServerReply();
+    EXPECT_NE((connection.GetErrorReason() + connection.GetServerReply()).find(failure.detail),
+              std::string::npos)
+        << connection.GetErrorCode() << " " << connection.GetErrorReason() << " | "
+        << connection.GetServerReply();
     server.Stop();
     EXPECT_EQ(server.MessageCount(), 0);
     const std::string wire = server.RawBytes();
     EXPECT_EQ(wire.find("MAIL FROM"), std::string::npos) << wire;
-    for (const std::string& shown : {wire, printed, connection.GetErrorReason(), connection.GetServerReply()}) {
+    for (const std::string& shown :
+         {wire, printed, connection.GetErrorReason(), connection.GetServerReply()}) {
       EXPECT_EQ(shown.find(failure.password), std::string::npos) << "the password was shown: " << shown;
     }
   }
@@ -174,7 +186,8 @@ TEST_F(SmtpTlsTest, ReachesAServerOnIpv6) {
   std::string error;
   ASSERT_TRUE(server.Start(options, &error)) << error;
   CSmtpConnection connection(Deployment(server.Port(), MailSecurity::None, false));
-  ASSERT_TRUE(Send(connection, "::1")) << connection.GetErrorText() << " (" << connection.GetErrorCode() << ")";
+  ASSERT_TRUE(Send(connection, "::1"))
+      << connection.GetErrorText() << " (" << connection.GetErrorCode() << ")";
   EXPECT_EQ(server.Envelope(), std::string("helo [IPv6:::1]\nfrom ") + kSender + "\nto " + kMailbox + "\n");
 }
 

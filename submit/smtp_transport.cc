@@ -12,8 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -165,9 +165,9 @@ CSmtpTransport::TlsResult CSmtpTransport::StartTls(const std::string& host, cons
   SSL_set_bio(m_ssl, bio, bio);
   // A certificate names hosts or addresses; server name indication carries host names only.
   const bool literal = IsAddressLiteral(host);
-  const bool named = literal ? X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(m_ssl), host.c_str()) == 1
-                             : SSL_set_tlsext_host_name(m_ssl, host.c_str()) == 1 &&
-                                   SSL_set1_host(m_ssl, host.c_str()) == 1;
+  const bool named =
+      literal ? X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(m_ssl), host.c_str()) == 1
+              : SSL_set_tlsext_host_name(m_ssl, host.c_str()) == 1 && SSL_set1_host(m_ssl, host.c_str()) == 1;
   if (!named) {
     reason = OpenSslReason("cannot check the name " + host);
     return TlsResult::HandshakeFailed;
@@ -188,7 +188,9 @@ CSmtpTransport::TlsResult CSmtpTransport::StartTls(const std::string& host, cons
       return TlsResult::HandshakeFailed;
     }
     if (!WaitForTls(result, deadline)) {
-      reason = errno == ETIMEDOUT ? "no answer in time" : errno != 0 ? std::strerror(errno) : "connection closed";
+      reason = errno == ETIMEDOUT ? "no answer in time"
+               : errno != 0       ? std::strerror(errno)
+                                  : "connection closed";
       ERR_clear_error();
       return TlsResult::HandshakeFailed;
     }
@@ -243,14 +245,20 @@ ssize_t CSmtpTransport::Receive(char* into, size_t size, Clock::time_point deadl
 bool CSmtpTransport::WaitForTls(int result, Clock::time_point deadline) {
   const int savedErrno = errno;
   switch (SSL_get_error(m_ssl, result)) {
-    case SSL_ERROR_WANT_READ: return WaitFor(POLLIN, deadline);
-    case SSL_ERROR_WANT_WRITE: return WaitFor(POLLOUT, deadline);
+    case SSL_ERROR_WANT_READ:
+      return WaitFor(POLLIN, deadline);
+    case SSL_ERROR_WANT_WRITE:
+      return WaitFor(POLLOUT, deadline);
     case SSL_ERROR_SYSCALL:
       // Without a system error the peer closed the connection mid-record.
       errno = savedErrno != 0 && savedErrno != EAGAIN ? savedErrno : ECONNRESET;
       return false;
-    case SSL_ERROR_ZERO_RETURN: errno = ECONNRESET; return false;
-    default: errno = EPROTO; return false;
+    case SSL_ERROR_ZERO_RETURN:
+      errno = ECONNRESET;
+      return false;
+    default:
+      errno = EPROTO;
+      return false;
   }
 }
 

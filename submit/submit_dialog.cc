@@ -190,8 +190,8 @@ bool CSubmitDialog::CheckEntries() {
 
 bool CSubmitDialog::AskPassword() {
   const QString user = m_pUniqueName->text() + QString::fromStdString(m_deployment.authUserSuffix);
-  std::optional<QString> password =
-      platform::CurrentDialogs().Password(this, "Mail Server Login", "Password of " + user + " for the mail server:");
+  std::optional<QString> password = platform::CurrentDialogs().Password(
+      this, "Mail Server Login", "Password of " + user + " for the mail server:");
   if (!password) return false;
   WipeSecret(m_settings.password);
   QByteArray bytes = password->toUtf8();

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QTemporaryDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,6 +10,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <condition_variable>
@@ -315,7 +315,8 @@ class SubmitDialogTest : public QObject {
     QTest::mouseClick(Form().SubmitButton(), Qt::LeftButton);
     QCOMPARE(m_dialogs->passwordRequests.size(), size_t(1));
     QCOMPARE(m_dialogs->passwordRequests[0].caption, QString("Mail Server Login"));
-    QCOMPARE(m_dialogs->passwordRequests[0].prompt, QString("Password of jdoe@login.test for the mail server:"));
+    QCOMPARE(m_dialogs->passwordRequests[0].prompt,
+             QString("Password of jdoe@login.test for the mail server:"));
     QVERIFY(!Form().WorkerRunning());
     QVERIFY(Worker().Runs().empty());
     for (QWidget* control : SwitchedControls(Form())) QVERIFY(control->isEnabled());
@@ -505,7 +506,8 @@ class SubmitDialogTest : public QObject {
     // The dialog's settings are written when it goes; the event loop runs once more for any left.
     m_form.reset();
     QCoreApplication::processEvents();
-    const QStringList left = QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const QStringList left =
+        QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     if (hadConfig) {
       qputenv("XDG_CONFIG_HOME", savedConfig);
     } else {

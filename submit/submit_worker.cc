@@ -15,8 +15,8 @@ constexpr char kSentText[] =
 // What the student reads when the dialogue failed: the step and its code, then where and why.
 std::string FailureText(const CSmtpConnection& connection, const std::string& server, int port) {
   std::string text = "Submit failed.  Be sure you are connected to the internet.\n" +
-                     std::string(connection.GetErrorText()) + " (" + std::to_string(connection.GetErrorCode()) +
-                     ")";
+                     std::string(connection.GetErrorText()) + " (" +
+                     std::to_string(connection.GetErrorCode()) + ")";
   if (!connection.TriedServer()) return text;
   text += "\n\nServer: " + server + ", port " + std::to_string(port);
   if (!connection.GetServerReply().empty()) text += "\nThe server said: " + connection.GetServerReply();
@@ -26,7 +26,8 @@ std::string FailureText(const CSmtpConnection& connection, const std::string& se
 
 std::string OverlongLineText(size_t line) {
   return "Line " + std::to_string(line) + " of the file is longer than " + std::to_string(kMailLineLimit) +
-         " characters, the most a mail line may hold.\nNothing was sent: shorten the line, then submit again.";
+         " characters, the most a mail line may hold.\nNothing was sent: shorten the line, then submit "
+         "again.";
 }
 
 }  // namespace
@@ -42,7 +43,8 @@ int SubmitWorker(const FormSettings& settings, const DeploymentSettings& deploym
     return 0;
   }
 
-  const std::string subject = settings.fileName + " -- " + settings.programNumber + " -- " + settings.discussion;
+  const std::string subject =
+      settings.fileName + " -- " + settings.programNumber + " -- " + settings.discussion;
 
   // Taken once, before connecting: the student may change the setting while this runs.
   std::string server = form.MailServerName();

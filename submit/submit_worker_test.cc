@@ -92,7 +92,8 @@ TEST_F(SubmitWorkerTest, ServerNameRule) {
     const char* tried;  // the server named in the failure box; null when the file was sent
   } const cases[] = {
       {"default pattern takes the letter", "ocalhost", "?ocalhost", "lee@example.edu", nullptr},
-      {"another letter, another host", ".mail.invalid", "?.mail.invalid", "jdoe@example.edu", "j.mail.invalid"},
+      {"another letter, another host", ".mail.invalid", "?.mail.invalid", "jdoe@example.edu",
+       "j.mail.invalid"},
       {"a typed name with ? is used as typed", ".mail.example.edu", "?.mail.invalid", "lee@example.edu",
        "?.mail.invalid"},
       {"a typed name is used unchanged", "ocalhost", "localhost", "jdoe@example.edu", nullptr},
@@ -148,15 +149,23 @@ TEST_F(SubmitWorkerTest, FailureBoxes) {
     std::string file;                // empty: the good file
     std::string box;
   } const cases[] = {
-      {"refused sender", {"220 ready\r\n", "250 hello\r\n", "550 5.1.0 unknown sender\r\n", "221 bye\r\n"}, "",
+      {"refused sender",
+       {"220 ready\r\n", "250 hello\r\n", "550 5.1.0 unknown sender\r\n", "221 bye\r\n"},
+       "",
        std::string(kFailedBox) + "Server denied sender (0)\n\nServer: 127.0.0.1, port <port>\n"
                                  "The server said: 550 5.1.0 unknown sender"},
-      {"refused connection", {}, "",
+      {"refused connection",
+       {},
+       "",
        std::string(kFailedBox) + "Unable to connect to server (" + std::to_string(ECONNREFUSED) +
            ")\n\nServer: 127.0.0.1, port <port>"},
-      {"unreadable file", {"220 ready\r\n"}, "/proc/self/mem",  // opens, but a read at its start fails
+      {"unreadable file",
+       {"220 ready\r\n"},
+       "/proc/self/mem",  // opens, but a read at its start fails
        std::string(kFailedBox) + "File transfer failed (" + std::to_string(EIO) + ")"},
-      {"a line too long for mail", {"220 ready\r\n"}, longLine,
+      {"a line too long for mail",
+       {"220 ready\r\n"},
+       longLine,
        "box Submit error: Line 2 of the file is longer than 998 characters, the most a mail line may hold.\n"
        "Nothing was sent: shorten the line, then submit again."},
   };

@@ -59,8 +59,10 @@ bool SmtpCaptureServer::Start(const CaptureServerOptions& options, std::string* 
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   std::string script = SMTP_CAPTURE_SERVER_SCRIPT;
   // -I: no PYTHON* variable or user site folder of the caller's environment can change the server.
-  std::vector<std::string> arguments = {kPython, "-I", script, "--security", options.security, "--host", options.host};
-  if (!options.certFile.empty()) arguments.insert(arguments.end(), {"--cert", options.certFile, "--key", options.keyFile});
+  std::vector<std::string> arguments = {kPython,          "-I",     script,      "--security",
+                                        options.security, "--host", options.host};
+  if (!options.certFile.empty())
+    arguments.insert(arguments.end(), {"--cert", options.certFile, "--key", options.keyFile});
   if (!options.login.empty()) arguments.insert(arguments.end(), {"--login", options.login});
   if (options.loginOnly) arguments.push_back("--login-only");
   arguments.push_back(m_captureDir);

@@ -9,8 +9,8 @@ struct CaptureServerOptions {
   std::string security = "none";  // "starttls" requires STARTTLS before MAIL; "tls" is TLS from the start
   std::string certFile;           // the server's certificate chain and key, for starttls and tls
   std::string keyFile;
-  std::string login;              // "user:password": AUTH inside TLS required before MAIL; empty for none
-  bool loginOnly = false;         // offers AUTH LOGIN but not PLAIN
+  std::string login;               // "user:password": AUTH inside TLS required before MAIL; empty for none
+  bool loginOnly = false;          // offers AUTH LOGIN but not PLAIN
   std::string host = "127.0.0.1";  // the loopback address to listen on, "::1" for IPv6
 };
 

@@ -30,7 +30,8 @@ bool RunOpenSsl(std::vector<std::string> arguments, std::string* error) {
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    if (error) *error = "openssl " + arguments[1] + " failed" + (spawned ? ": " + std::string(strerror(spawned)) : "");
+    if (error)
+      *error = "openssl " + arguments[1] + " failed" + (spawned ? ": " + std::string(strerror(spawned)) : "");
     return false;
   }
   return true;
@@ -53,15 +54,16 @@ bool TestCertificates::Make(std::string* error) {
   // A configuration of its own, so the system's cannot add extensions (a CA flag) to the server's.
   const std::string config = m_folder + "/req.cnf";
   std::ofstream(config) << "[req]\ndistinguished_name = dn\n[dn]\n";
-  const std::vector<std::string> common = {"req", "-config", config, "-x509", "-newkey", "ec", "-pkeyopt",
-                                           "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2"};
+  const std::vector<std::string> common = {"req",     "-config", config,     "-x509",
+                                           "-newkey", "ec",      "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                                           "-nodes",  "-days",   "2"};
   std::vector<std::string> ca = common;
-  ca.insert(ca.end(), {"-keyout", m_folder + "/ca.key", "-out", CaFile(), "-subj", "/CN=Carrowby Test CA",
-                       "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
-                       "keyUsage=critical,keyCertSign,cRLSign"});
+  ca.insert(ca.end(),
+            {"-keyout", m_folder + "/ca.key", "-out", CaFile(), "-subj", "/CN=Carrowby Test CA", "-addext",
+             "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"});
   std::vector<std::string> server = common;
-  server.insert(server.end(), {"-keyout", KeyFile(), "-out", CertFile(), "-subj", "/CN=localhost", "-CA", CaFile(),
-                               "-CAkey", m_folder + "/ca.key", "-addext", "subjectAltName=DNS:localhost",
-                               "-addext", "basicConstraints=CA:FALSE"});
+  server.insert(server.end(), {"-keyout", KeyFile(), "-out", CertFile(), "-subj", "/CN=localhost", "-CA",
+                               CaFile(), "-CAkey", m_folder + "/ca.key", "-addext",
+                               "subjectAltName=DNS:localhost", "-addext", "basicConstraints=CA:FALSE"});
   return RunOpenSsl(ca, error) && RunOpenSsl(server, error);
 }
