@@ -144,7 +144,8 @@ void ScriptedSmtpPeer::Serve() {
       break;
     }
     if (!SendReply(client, step)) break;
-    data = !data && IsDataCommand(unit);
+    // A refused DATA starts no message: the client's next line is a command again.
+    data = !data && IsDataCommand(unit) && (step[0] == '2' || step[0] == '3');
   }
   // Whatever the client still sends is recorded until it closes its end.
   while (open && ReadUnit(client, false, pending)) pending.clear();

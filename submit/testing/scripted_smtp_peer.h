@@ -23,8 +23,8 @@ class RefusingLoopbackPort {
 
 /// A loopback server that plays a fixed script, for what a real mail server will not do on demand.
 /// It serves one connection. Its first turn is sent as soon as the client connects; each later turn
-/// answers one unit from the client: a command line up to its line feed, or, after the reply to
-/// DATA, the message data through its end marker.
+/// answers one unit from the client: a command line up to its line feed, or, after a 2xx or 3xx
+/// reply to DATA, the message data through its end marker.
 class ScriptedSmtpPeer {
  public:
   /// A turn that reads the client's next unit and then closes the connection without replying;
