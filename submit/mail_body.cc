@@ -26,8 +26,10 @@ MailBody ReadMailBody(CTextFile& file) {
       body.overlongLine = lineNumber;
       return body;
     }
+    // A CR without its LF is no line end to a mail server, and some take "\r.\r\n" for the end of
+    // the message: it goes out as a blank, like the bytes that 7-bit mail cannot hold.
     for (char& c : line) {
-      if (static_cast<unsigned char>(c) >= 0x80) c = ' ';
+      if (static_cast<unsigned char>(c) >= 0x80 || c == '\r') c = ' ';
     }
     if (!line.empty() && line[0] == '.') body.data += '.';
     body.data += line;

@@ -10,7 +10,8 @@ constexpr size_t kMailLineLimit = 998;
 
 /// A source file made ready for the DATA step.
 struct MailBody {
-  std::string data;         // every line with CR LF, a leading period doubled, bytes >= 0x80 as blanks
+  std::string data;         // every line with CR LF, a leading period doubled, a lone CR and bytes
+                            // >= 0x80 as blanks
   size_t overlongLine = 0;  // the number (from 1) of the first line over kMailLineLimit; 0 when none
   int readError = 0;        // the errno of a failed read; 0 when the file was read to its end
 };

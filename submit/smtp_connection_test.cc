@@ -259,6 +259,7 @@ TEST(SmtpConnection, BodyLineRules) {
       {"last line without line feed", "one\ntwo", "one\r\ntwo\r\n", 0},
       {"CR LF of the file reads as one line end", "one\r\n\r\ntwo\r\n", "one\r\n\r\ntwo\r\n", 0},
       {"Ctrl-Z ends the body", "one\n\x1Atwo\n", "one\r\n", 0},
+      {"a lone CR becomes a blank", "a\rb\r.\r\n.\r\r\n", "a b .\r\n.. \r\n", 0},
       {"a long line after Ctrl-Z is not read", "one\n\x1A" + std::string(2000, 'z'), "one\r\n", 0},
       {"999 refused", std::string(999, 'n') + "\n", "", 1},
       {"999 without line feed, last", "a\nb\n" + std::string(999, 'n'), "", 3},
