@@ -2,6 +2,8 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -261,6 +263,33 @@ class PlatformTest : public QObject {
     // A number past the end cannot be typed: the box keeps one within the range.
     const std::optional<int> typedPast = answerWith("99", true);
     QVERIFY(typedPast && *typedPast >= 1 && *typedPast <= 40);
+  }
+
+  // The password dialog shows its caption and prompt, masks what is typed, and gives it back on OK
+  // alone.
+  void passwordDialogMasksAndAnswers() {
+    platform::QtDialogs dialogs;
+    for (bool accept : {true, false}) {
+      QLineEdit::EchoMode mode = QLineEdit::Normal;
+      QString caption, prompt;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        caption = dialog->windowTitle();
+        if (const auto* label = dialog->findChild<QLabel*>()) prompt = label->text();
+        if (auto* box = dialog->findChild<QLineEdit*>()) {
+          mode = box->echoMode();
+          QTest::keyClicks(box, "pa55 w0rd");
+        }
+        accept ? dialog->accept() : dialog->reject();
+      });
+      const std::optional<QString> answer =
+          dialogs.Password(nullptr, "Mail Server Login", "Password for jdoe:");
+      QCOMPARE(caption, QString("Mail Server Login"));
+      QCOMPARE(prompt, QString("Password for jdoe:"));
+      QCOMPARE(mode, QLineEdit::Password);
+      QCOMPARE(answer, accept ? std::optional<QString>("pa55 w0rd") : std::nullopt);
+    }
   }
 
   // Save writes to the path only when its file exists and may be written; otherwise it asks.
