@@ -163,6 +163,8 @@ int main(int argc, char** argv) {
     if (const int status = LoadFile(file, *machine, origin)) return status;
   }
 
+  // Before the terminal changes mode, so that no signal can end the process with the mode left.
+  StopOnSignals(*machine);
   std::unique_ptr<CRawTerminal> terminal;
   if (options.input) {
     console.UseScript(*options.input);
@@ -194,7 +196,6 @@ int main(int argc, char** argv) {
   }
   for (const SimAssignment& poke : options.pokes) machine->SetWord(static_cast<uint16_t>(poke.target), poke.value);
 
-  StopOnSignals(*machine);
   const RunEnd end = options.trace ? RunTraced(*machine, options.maxSteps) : machine->Run(options.maxSteps);
   if (terminal) terminal->Restore();
 
