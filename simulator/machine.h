@@ -116,8 +116,13 @@ class CMachine {
     uint16_t pc;
     Cc cc;
     uint64_t step;  // the running instruction's number, from 0 at Reset
+    uint64_t pause;  // Run's loop goes on while step < pause; an end sets it to 0
     RunEnd end;
   };
+  static void End(Cursor& cursor, RunEnd end) {
+    cursor.end = end;
+    cursor.pause = 0;
+  }
   enum class KeyLook { Waiting, None, Exhausted };
   KeyLook LookForKey();
   uint16_t Read(uint16_t address, Cursor& cursor);
