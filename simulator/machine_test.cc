@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -344,6 +345,40 @@ TEST(DeviceTest, StartRunsTheClockWhateverAFileLoadedThere) {
   EXPECT_EQ(machine.Word(0xFFFF), 0);
   machine.Start(0x3000);
   EXPECT_EQ(machine.Word(0xFFFF), 0x8000);
+}
+
+// A stop requested from another thread ends an endless run, whether it comes before or during it.
+TEST_F(MachineTest, StopFromAnotherThread) {
+  Prepare({{0x3000, 0x1021}, {0x3001, 0x0FFE}});
+  machine_.Start(0x3000);
+  std::thread stopper([this] { machine_.RequestStop(); });
+  EXPECT_EQ(machine_.Run(~uint64_t{0}), RunEnd::Stopped);
+  stopper.join();
+}
+
+// An interactive keyboard with nothing typed yet reads as no key, and the program keeps polling.
+TEST(DeviceTest, NoKeyYetKeepsTheRunGoing) {
+  class SlowTypist : public CConsole {
+   public:
+    KeyState NextKey(uint8_t& key) override {
+      if (++asked < 5) return KeyState::NotYet;
+      key = 'k';
+      return KeyState::Ready;
+    }
+    void Write(uint8_t) override {}
+    int asked = 0;
+  } console;
+  CMachine machine(console);
+  machine.Reset();
+  // x3000 LDI R0 status; BRzp x3000; LDI R0 data; then a loop on itself.
+  for (auto [address, value] : Words{{0x3000, 0xA010}, {0x3001, 0x0600}, {0x3002, 0xA011}, {0x3003, 0x0E03},
+                                     {0x3010, 0xF400}, {0x3011, 0xF401}}) {
+    machine.SetWord(address, value);
+  }
+  machine.Start(0x3000);
+  EXPECT_EQ(machine.Run(100), RunEnd::SelfLoop);
+  EXPECT_EQ(machine.Reg(0), 'k');
+  EXPECT_EQ(machine.Steps(), 2u * 5 + 2);
 }
 
 }  // namespace
