@@ -11,7 +11,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 pin=()
-if command -v taskset >/dev/null; then pin=(taskset -c 0); fi
+if command -v taskset >/dev/null; then pin=(taskset -c "${BENCH_CORE:-0}"); fi
 runs=${BENCH_RUNS:-5}
 lc2sim=$build/bin/lc2sim
 
@@ -20,13 +20,17 @@ cp "$here/sim_countdown.asm" "$work/countdown.asm"
 # 65,536 words: the origin x0000 and 65,535 words after it.
 python3 -c 'import sys; sys.stdout.buffer.write(bytes(2) + bytes(range(256)) * 511 + bytes(254))' >"$work/full.obj"
 
-# Best wall time in nanoseconds of `runs` runs of the command; its output goes to $work/out.
+# Best wall time in nanoseconds of `runs` runs of the command, which must exit with status $1;
+# its output goes to $work/out.
 best_ns() {
-  local best= start end ns
+  local want=$1 best= start end ns status
+  shift
   for _ in $(seq "$runs"); do
     start=$(date +%s%N)
-    "${pin[@]}" "$@" >"$work/out" 2>"$work/err" || true
+    status=0
+    "${pin[@]}" "$@" >"$work/out" 2>"$work/err" || status=$?
     end=$(date +%s%N)
+    [ "$status" -eq "$want" ] || { echo "sim_bench.sh: $* exited with $status" >&2; cat "$work/err" >&2; exit 1; }
     ns=$((end - start))
     if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; fi
   done
@@ -34,16 +38,18 @@ best_ns() {
 }
 
 steps=$("$lc2sim" --json --max-steps 30000000 "$work/countdown.obj" | sed 's/.*"steps": \([0-9]*\).*/\1/')
-ns=$(best_ns "$lc2sim" --max-steps 30000000 "$work/countdown.obj")
+ns=$(best_ns 0 "$lc2sim" --max-steps 30000000 "$work/countdown.obj")
 awk -v n="$steps" -v ns="$ns" 'BEGIN { printf "countdown     %10d instructions %8.1f ms %8.1f M instructions/s\n", n, ns / 1e6, n / ns * 1000 }'
 
 lines=5000000
 trace_ns() {
-  local best= start end ns
+  local best= start end ns status
   for _ in $(seq "$runs"); do
     start=$(date +%s%N)
-    "${pin[@]}" "$lc2sim" --trace --max-steps "$lines" "$work/countdown.obj" 2>"$work/trace" >/dev/null || true
+    status=0
+    "${pin[@]}" "$lc2sim" --trace --max-steps "$lines" "$work/countdown.obj" 2>"$work/trace" >/dev/null || status=$?
     end=$(date +%s%N)
+    [ "$status" -eq 5 ] || { echo "sim_bench.sh: the trace run exited with $status" >&2; exit 1; }
     ns=$((end - start))
     if [ -z "$best" ] || [ "$ns" -lt "$best" ]; then best=$ns; fi
   done
@@ -55,5 +61,5 @@ awk -v n="$written" -v ns="$ns" 'BEGIN { printf "trace         %10d lines       
 
 ms=$("${pin[@]}" "$build/bin/bench_sim_load" "$work/full.obj" 200)
 echo "load 65,536 words in process:  $ms ms"
-ns=$(best_ns "$lc2sim" --no-os --max-steps 1 "$work/full.obj")
+ns=$(best_ns 5 "$lc2sim" --no-os --max-steps 1 "$work/full.obj")
 awk -v ns="$ns" 'BEGIN { printf "lc2sim --no-os on it, whole process: %.2f ms\n", ns / 1e6 }'
