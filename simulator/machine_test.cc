@@ -130,6 +130,8 @@ TEST_F(MachineTest, ControlInstructions) {
        0x3456, {{6, 0x2FFD}}, Cc::N},
       {"RTI highest bit wins", 0x3000, {{0x3000, 0x8000}, {0x2FFF, 3}, {0x2FFE, 0x10}}, {{6, 0x2FFF}},
        Cc::N, 0x0010, {{6, 0x2FFD}}, Cc::Z},
+      {"RTI N over Z", 0x3000, {{0x3000, 0x8000}, {0x2FFF, 6}, {0x2FFE, 0x10}}, {{6, 0x2FFF}}, Cc::P, 0x0010,
+       {{6, 0x2FFD}}, Cc::N},
       {"RTI P", 0x3000, {{0x3000, 0x8000}, {0x2FFF, 1}, {0x2FFE, 0x10}}, {{6, 0x2FFF}}, Cc::N, 0x0010,
        {{6, 0x2FFD}}, Cc::P},
       {"RTI none set is Z", 0x3000, {{0x3000, 0x8FFF}, {0x2FFF, 0xFFF8}, {0x2FFE, 0x10}}, {{6, 0x2FFF}},
@@ -265,7 +267,10 @@ TEST(DeviceTest, StoresToStatusAndKeyboardRegistersAreIgnored) {
     machine.SetWord(address, value);
   }
   machine.Start(0x3000);
-  machine.Run(3);
+  for (int i = 0; i < 3; ++i) {
+    machine.Step();
+    EXPECT_FALSE(machine.LastChange().memoryWritten);  // nothing for the debugger to mark
+  }
   for (uint16_t address : {0xF3FC, 0xF400, 0xF401}) EXPECT_EQ(machine.Word(address), 0x1111) << address;
   EXPECT_EQ(machine.Peek(0xF3FC), 0x8000);
   EXPECT_EQ(machine.Peek(0xF400), 0x8000);
