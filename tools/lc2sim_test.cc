@@ -114,6 +114,8 @@ TEST(Lc2sim, ExitStatusesAndMessages) {
        "prog.asm:2: error: Register 8 does not exist\n"},
       {"an unreadable source", "", "missing.asm", 3, "lc2sim: cannot read missing.asm"},
       {"an unreadable object file", "", "missing.obj", 3, "lc2sim: cannot read missing.obj"},
+      {"an unreadable input file", Program("HALT"), "--input-file nokeys prog.asm", 3,
+       "lc2sim: cannot read nokeys"},
       {"an empty object file", "obj:", "prog.obj", 3, "lc2sim: prog.obj: the object file is empty\n"},
       {"an odd byte count", std::string("obj:\x30\x00\xF0", 7), "prog.obj", 3,
        "lc2sim: prog.obj: the object file has an odd number of bytes\n"},
