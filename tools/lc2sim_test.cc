@@ -195,6 +195,26 @@ TEST(Lc2sim, TraceNamesEveryChange) {
             "x3003 x0E03 BRnzp x003\n");
 }
 
+// The README and ./dev run promise that the bundled greeting runs and halts.
+TEST(Lc2sim, BundledExamplesRun) {
+  struct Case {
+    const char* file;
+    std::string output;
+  };
+  const Case cases[] = {
+      {"hello.asm", "Hello, LC-2!\n" + kHalting},
+      {"escapes.asm", "She said \"hi\" and left.\nname\tvalue\nR7\treturn address\nC:\\lc2\\prog.asm\nfirst\n" +
+                          kHalting},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    TempDir dir;
+    const SimRun run = RunLc2sim(dir, std::string("'" EXAMPLES_DIR "/") + c.file + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.output);
+  }
+}
+
 TEST(Lc2sim, HelpAndVersion) {
   TempDir dir;
   const SimRun version = RunLc2sim(dir, "--version");
