@@ -74,7 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzRequire(stepping.Steps() == running.Steps() && stepping.Pc() == running.Pc() &&
                   stepping.Condition() == running.Condition(),
               "Run and Step leave PC, CC or the count apart");
-  for (int r = 0; r < 8; ++r) FuzzRequire(stepping.Reg(r) == running.Reg(r), "Run and Step leave registers apart");
+  for (int r = 0; r < 8; ++r)
+    FuzzRequire(stepping.Reg(r) == running.Reg(r), "Run and Step leave registers apart");
   for (uint32_t address = 0; address <= 0xFFFF; ++address) {
     FuzzRequire(stepping.Word(address) == running.Word(address), "Run and Step leave memory apart");
   }

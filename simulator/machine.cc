@@ -48,7 +48,8 @@ bool CMachine::LoadObject(const uint8_t* bytes, size_t size, std::string& error,
   }
   uint16_t address = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
   if (origin) *origin = address;
-  for (size_t i = 2; i < size; i += 2) m_memory[address++] = static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]);
+  for (size_t i = 2; i < size; i += 2)
+    m_memory[address++] = static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]);
   return true;
 }
 
@@ -208,8 +209,7 @@ inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
       }
       break;
     case 0x1:  // ADD
-      SetRegister<kRecord>(reg, cursor, dr,
-                           static_cast<uint16_t>(source() + operand2()));
+      SetRegister<kRecord>(reg, cursor, dr, static_cast<uint16_t>(source() + operand2()));
       break;
     case 0x2:  // LD
       SetRegister<kRecord>(reg, cursor, dr, Read(page(), cursor));

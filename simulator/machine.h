@@ -119,7 +119,7 @@ class CMachine {
   struct Cursor {
     uint16_t pc;
     Cc cc;
-    uint64_t step;  // the running instruction's number, from 0 at Reset
+    uint64_t step;   // the running instruction's number, from 0 at Reset
     uint64_t pause;  // Run's loop goes on while step < pause; an end sets it to 0
     RunEnd end;
   };

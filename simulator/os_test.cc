@@ -30,9 +30,12 @@ TEST_F(OsTest, VectorTableAndEmptyMemory) {
     const uint16_t expected = vector >= 0x20 && vector <= 0x25 ? entries[vector - 0x20] : 0xFD00;
     EXPECT_EQ(machine_.Word(static_cast<uint16_t>(vector)), expected) << "vector " << vector;
   }
-  for (uint32_t address = 0x0100; address < 0x0400; ++address) ASSERT_EQ(machine_.Word(address), 0) << address;
-  for (uint32_t address = 0x0600; address < 0xFD00; ++address) ASSERT_EQ(machine_.Word(address), 0) << address;
-  for (uint32_t address = 0xFE00; address <= 0xFFFF; ++address) ASSERT_EQ(machine_.Word(address), 0) << address;
+  for (uint32_t address = 0x0100; address < 0x0400; ++address)
+    ASSERT_EQ(machine_.Word(address), 0) << address;
+  for (uint32_t address = 0x0600; address < 0xFD00; ++address)
+    ASSERT_EQ(machine_.Word(address), 0) << address;
+  for (uint32_t address = 0xFE00; address <= 0xFFFF; ++address)
+    ASSERT_EQ(machine_.Word(address), 0) << address;
 }
 
 // HALT stops the clock with R1-R7 as the caller left them; started again, it returns with R0 too.

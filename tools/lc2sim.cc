@@ -155,7 +155,8 @@ int main(int argc, char** argv) {
       machine->SetReg(set.target, set.value);
     }
   }
-  for (const SimAssignment& poke : options.pokes) machine->SetWord(static_cast<uint16_t>(poke.target), poke.value);
+  for (const SimAssignment& poke : options.pokes)
+    machine->SetWord(static_cast<uint16_t>(poke.target), poke.value);
 
   const RunEnd end = options.trace ? RunTraced(*machine, options.maxSteps) : machine->Run(options.maxSteps);
   if (terminal) terminal->Restore();

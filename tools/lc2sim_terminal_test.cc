@@ -49,7 +49,9 @@ class TerminalRun {
     }
     return false;
   }
-  void Type(const std::string& keys) const { ASSERT_EQ(write(m_master, keys.data(), keys.size()), ssize_t(keys.size())); }
+  void Type(const std::string& keys) const {
+    ASSERT_EQ(write(m_master, keys.data(), keys.size()), ssize_t(keys.size()));
+  }
   /// Reads what lc2sim writes until `text` has come, a bounded while; true once it has.
   bool ReadUntil(const std::string& text, std::string& output) const {
     char buffer[4096];

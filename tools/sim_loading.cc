@@ -45,7 +45,8 @@ int LoadFile(const std::string& path, CMachine& machine, uint16_t& origin) {
       std::fprintf(stderr, "lc2sim: cannot read %s\n", path.c_str());
       return kExitUnreadable;
     }
-    if (program.errors == kLexerFatal) std::fprintf(stderr, "%s: %s\n", path.c_str(), program.fatalText.c_str());
+    if (program.errors == kLexerFatal)
+      std::fprintf(stderr, "%s: %s\n", path.c_str(), program.fatalText.c_str());
     if (!program.ok()) return kExitErrors;
     object = program.ObjectBytes();
   } else {
@@ -63,4 +64,3 @@ int LoadFile(const std::string& path, CMachine& machine, uint16_t& origin) {
   }
   return 0;
 }
-
