@@ -82,6 +82,9 @@ CMachine::KeyLook CMachine::LookForKey() {
         m_keyFrom = m_takenAt == m_steps ? m_steps + 1 : m_steps;
         break;
       case CConsole::KeyState::NotYet:
+        // A program waiting for a key may poll for a long time, and a console may wait a little on
+        // each look: the stop request is seen here, not only between blocks of instructions.
+        if (m_inRun && m_stopRequested.load(std::memory_order_relaxed)) m_end = RunEnd::Stopped;
         return KeyLook::None;
       case CConsole::KeyState::Exhausted:
         return KeyLook::Exhausted;
@@ -316,6 +319,7 @@ RunEnd CMachine::RunLoop(uint64_t limit) {
   m_pc = cursor.pc;
   m_cc = cursor.cc;
   m_steps = cursor.step;
+  if (cursor.end == RunEnd::Stopped) m_stopRequested.store(false, std::memory_order_relaxed);
   return cursor.end == RunEnd::Running ? RunEnd::StepLimit : cursor.end;
 }
 
@@ -323,7 +327,10 @@ RunEnd CMachine::Run(uint64_t limit) {
   StartClock();
   m_end = RunEnd::Running;
   m_change = StepChange{};
-  return m_breakpointCount > 0 ? RunLoop<true>(limit) : RunLoop<false>(limit);
+  m_inRun = true;
+  const RunEnd end = m_breakpointCount > 0 ? RunLoop<true>(limit) : RunLoop<false>(limit);
+  m_inRun = false;
+  return end;
 }
 
 uint16_t CMachine::Peek(uint16_t address) {

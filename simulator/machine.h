@@ -83,8 +83,9 @@ class CMachine {
   /// last allowed instruction also ends the run some other way, that end is reported.
   RunEnd Run(uint64_t limit);
 
-  /// Thread-safe: the running Run returns Stopped soon after. A request made while nothing runs stops
-  /// the next Run before its first instruction; the request is used up when Run returns Stopped.
+  /// Thread-safe: the running Run returns Stopped soon after (within a few thousand instructions, or
+  /// at once when the program finds no key yet). A request made while nothing runs stops the next
+  /// Run before its first instruction; the request is used up when Run returns Stopped.
   void RequestStop() { m_stopRequested.store(true, std::memory_order_relaxed); }
   void ClearStopRequest() { m_stopRequested.store(false, std::memory_order_relaxed); }
 
@@ -148,6 +149,7 @@ class CMachine {
   uint64_t m_steps = 0;
   StepChange m_change;
   RunEnd m_end = RunEnd::Running;  // what the running instruction ended
+  bool m_inRun = false;            // Run, not Step, is executing: a stop request counts
 
   bool m_keyWaiting = false;
   uint8_t m_key = 0;                  // the waiting key

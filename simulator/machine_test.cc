@@ -386,4 +386,30 @@ TEST(DeviceTest, NoKeyYetKeepsTheRunGoing) {
   EXPECT_EQ(machine.Steps(), 2u * 5 + 2);
 }
 
+// A stop request is seen at the next look for a key that finds none, not only between blocks of
+// instructions: a console that waits a little on each look must not make Stop slow.
+TEST(DeviceTest, StopRequestSeenWhileThePollFindsNoKey) {
+  class StoppingTypist : public CConsole {
+   public:
+    KeyState NextKey(uint8_t&) override {
+      machine->RequestStop();
+      return KeyState::NotYet;
+    }
+    void Write(uint8_t) override {}
+    CMachine* machine = nullptr;
+  } console;
+  CMachine machine(console);
+  console.machine = &machine;
+  machine.Reset();
+  // x3000 LDI R0 status; BRzp x3000: a GETC loop.
+  for (auto [address, value] : Words{{0x3000, 0xA010}, {0x3001, 0x0600}, {0x3010, 0xF400}}) {
+    machine.SetWord(address, value);
+  }
+  machine.Start(0x3000);
+  EXPECT_EQ(machine.Run(1'000'000), RunEnd::Stopped);
+  EXPECT_EQ(machine.Steps(), 1u);
+  EXPECT_EQ(machine.Step(), RunEnd::Running);  // Step ignores the request, and it was used up anyway
+  EXPECT_EQ(machine.Run(3), RunEnd::Stopped);  // the typist asks again
+}
+
 }  // namespace
