@@ -13,6 +13,9 @@ Cc CcOf(uint16_t value) {
   return value == 0 ? Cc::Z : Cc::P;
 }
 
+// A value that sets `cc`.
+uint16_t ValueOf(Cc cc) { return cc == Cc::N ? 0x8000 : cc == Cc::Z ? 0 : 1; }
+
 // The nzp bit of an instruction that matches the condition code.
 unsigned NzpBit(Cc cc) { return 4u >> static_cast<unsigned>(cc); }
 
@@ -169,7 +172,7 @@ inline void CMachine::Write(uint16_t address, uint16_t value, Cursor& cursor) {
 template <bool kRecord>
 inline void CMachine::SetRegister(std::array<uint16_t, 8>& reg, Cursor& cursor, int index, uint16_t value) {
   reg[index] = value;
-  cursor.cc = CcOf(value);
+  cursor.ccValue = value;
   if constexpr (kRecord) {
     m_change.reg = index;
     m_change.regValue = value;
@@ -206,7 +209,7 @@ inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
   auto base = [&] { return static_cast<uint16_t>(source() + (word & 0x3F)); };
   switch (word >> 12) {
     case 0x0:  // BR
-      if (((word >> 9) & NzpBit(cursor.cc)) != 0) {
+      if (((word >> 9) & NzpBit(CcOf(cursor.ccValue))) != 0) {
         if (page() == pc) End(cursor, RunEnd::SelfLoop);
         cursor.pc = page();
       }
@@ -239,7 +242,7 @@ inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
       break;
     case 0x8: {  // RTI
       const uint16_t saved = Read(reg[6], cursor);
-      cursor.cc = (saved & 4) ? Cc::N : (saved & 2) ? Cc::Z : (saved & 1) ? Cc::P : Cc::Z;
+      cursor.ccValue = ValueOf((saved & 4) ? Cc::N : (saved & 2) ? Cc::Z : (saved & 1) ? Cc::P : Cc::Z);
       --reg[6];
       cursor.pc = Read(reg[6], cursor);
       --reg[6];
@@ -285,10 +288,10 @@ inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
 RunEnd CMachine::Step() {
   StartClock();
   m_end = RunEnd::Running;
-  Cursor cursor{m_pc, m_cc, m_steps, 0, RunEnd::Running};
+  Cursor cursor{m_pc, ValueOf(m_cc), m_steps, 0, RunEnd::Running};
   Execute<true>(m_reg, cursor);
   m_pc = cursor.pc;
-  m_cc = cursor.cc;
+  m_cc = CcOf(cursor.ccValue);
   m_steps = cursor.step;
   return cursor.end;
 }
@@ -296,7 +299,7 @@ RunEnd CMachine::Step() {
 template <bool kCheckBreakpoints>
 RunEnd CMachine::RunLoop(uint64_t limit) {
   std::array<uint16_t, 8> reg = m_reg;
-  Cursor cursor{m_pc, m_cc, m_steps, 0, RunEnd::Running};
+  Cursor cursor{m_pc, ValueOf(m_cc), m_steps, 0, RunEnd::Running};
   const uint64_t first = m_steps;
   const uint64_t last = m_steps + limit;
   while (cursor.step < last && cursor.end == RunEnd::Running) {
@@ -317,7 +320,7 @@ RunEnd CMachine::RunLoop(uint64_t limit) {
   }
   m_reg = reg;
   m_pc = cursor.pc;
-  m_cc = cursor.cc;
+  m_cc = CcOf(cursor.ccValue);
   m_steps = cursor.step;
   if (cursor.end == RunEnd::Stopped) m_stopRequested.store(false, std::memory_order_relaxed);
   return cursor.end == RunEnd::Running ? RunEnd::StepLimit : cursor.end;

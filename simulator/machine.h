@@ -119,7 +119,7 @@ class CMachine {
   /// the compiler can hold in machine registers: members would go through memory every step.
   struct Cursor {
     uint16_t pc;
-    Cc cc;
+    uint16_t ccValue;  // CC as a value it is set from: the sign and zero tests wait for a branch
     uint64_t step;   // the running instruction's number, from 0 at Reset
     uint64_t pause;  // Run's loop goes on while step < pause; an end sets it to 0
     RunEnd end;
