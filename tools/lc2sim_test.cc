@@ -112,6 +112,8 @@ TEST(Lc2sim, ExitStatusesAndMessages) {
       {"a loop on itself", Program("DONE BRnzp DONE"), "prog.asm", 0, ""},
       {"source errors as lc2as --gnu gives them", Program("ADD R8, R1, R1\nHALT"), "prog.asm", 1,
        "prog.asm:2: error: Register 8 does not exist\n"},
+      {"a fatal lexer condition as lc2as gives it", Program(std::string(20000, 'A')), "prog.asm", 1,
+       "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
       {"an unreadable source", "", "missing.asm", 3, "lc2sim: cannot read missing.asm"},
       {"an unreadable object file", "", "missing.obj", 3, "lc2sim: cannot read missing.obj"},
       {"an unreadable input file", Program("HALT"), "--input-file nokeys prog.asm", 3,

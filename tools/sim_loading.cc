@@ -1,5 +1,6 @@
 #include "sim_loading.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -45,8 +46,8 @@ int LoadFile(const std::string& path, CMachine& machine, uint16_t& origin) {
       std::fprintf(stderr, "lc2sim: cannot read %s\n", path.c_str());
       return kExitUnreadable;
     }
-    if (program.errors == kLexerFatal)
-      std::fprintf(stderr, "%s: %s\n", path.c_str(), program.fatalText.c_str());
+    // As lc2as prints it: the condition's text alone.
+    if (program.errors == kLexerFatal) std::fprintf(stderr, "%s\n", program.fatalText.c_str());
     if (!program.ok()) return kExitErrors;
     object = program.ObjectBytes();
   } else {
