@@ -1,0 +1,306 @@
+#include "machine.h"
+
+#include <algorithm>
+
+namespace {
+constexpr uint16_t kClockRunning = 0x8000;
+constexpr uint16_t kPageMask = 0xFE00;
+// How many instructions Run executes between two looks at the stop request.
+constexpr uint64_t kStopCheckInterval = 4096;
+
+Cc CcOf(uint16_t value) {
+  if (value & 0x8000) return Cc::N;
+  return value == 0 ? Cc::Z : Cc::P;
+}
+
+// The nzp bit of an instruction that matches the condition code.
+unsigned NzpBit(Cc cc) { return 4u >> static_cast<unsigned>(cc); }
+
+uint16_t SignExtend5(uint16_t word) { return static_cast<uint16_t>((word & 0x1F) ^ 0x10) - 0x10; }
+}  // namespace
+
+CMachine::CMachine(CConsole& console) : m_console(console) {}
+
+void CMachine::Reset() {
+  m_memory.fill(0);
+  m_reg.fill(0);
+  m_pc = 0;
+  m_cc = Cc::Z;
+  m_steps = 0;
+  m_change = StepChange{};
+  m_end = RunEnd::Running;
+  m_keyWaiting = false;
+  m_key = 0;
+  m_lastKey = 0;
+  m_keyFrom = 0;
+  m_takenAt = ~uint64_t{0};
+  m_displayData = 0;
+}
+
+bool CMachine::LoadObject(const uint8_t* bytes, size_t size, std::string& error, uint16_t* origin) {
+  if (size == 0) {
+    error = "the object file is empty";
+    return false;
+  }
+  if (size % 2 != 0) {
+    error = "the object file has an odd number of bytes";
+    return false;
+  }
+  uint16_t address = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
+  if (origin) *origin = address;
+  for (size_t i = 2; i < size; i += 2) m_memory[address++] = static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]);
+  return true;
+}
+
+void CMachine::Start(uint16_t pc) {
+  m_pc = pc;
+  m_memory[kMachineControl] = kClockRunning;
+}
+
+void CMachine::StartClock() { m_memory[kMachineControl] |= kClockRunning; }
+
+void CMachine::SetBreakpoint(uint16_t address, bool on) {
+  if ((m_breakpoints[address] != 0) == on) return;
+  m_breakpoints[address] = on;
+  m_breakpointCount += on ? 1 : -1;
+}
+
+void CMachine::ClearBreakpoints() {
+  std::fill(m_breakpoints.begin(), m_breakpoints.end(), 0);
+  m_breakpointCount = 0;
+}
+
+CMachine::KeyLook CMachine::LookForKey() {
+  if (!m_keyWaiting) {
+    uint8_t key = 0;
+    switch (m_console.NextKey(key)) {
+      case CConsole::KeyState::Ready:
+        m_keyWaiting = true;
+        m_key = key;
+        // A key taken by this instruction leaves the next one waiting from the next instruction on.
+        m_keyFrom = m_takenAt == m_steps ? m_steps + 1 : m_steps;
+        break;
+      case CConsole::KeyState::NotYet:
+        return KeyLook::None;
+      case CConsole::KeyState::Exhausted:
+        return KeyLook::Exhausted;
+    }
+  }
+  return m_keyFrom <= m_steps ? KeyLook::Waiting : KeyLook::None;
+}
+
+uint16_t CMachine::ReadDevice(uint16_t address) {
+  switch (address) {
+    case kDisplayStatus:
+      return 0x8000;
+    case kDisplayData:
+      return m_displayData;
+    case kKeyboardStatus:
+      switch (LookForKey()) {
+        case KeyLook::Waiting:
+          return 0x8000;
+        case KeyLook::Exhausted:
+          m_end = RunEnd::InputExhausted;
+          return 0;
+        case KeyLook::None:
+          return 0;
+      }
+      return 0;
+    case kKeyboardData:
+      if (LookForKey() != KeyLook::Waiting) return m_lastKey;
+      m_keyWaiting = false;
+      m_lastKey = m_key;
+      m_takenAt = m_steps;
+      return m_lastKey;
+    default:
+      return m_memory[address];
+  }
+}
+
+void CMachine::WriteDevice(uint16_t address, uint16_t value) {
+  switch (address) {
+    case kDisplayData:
+      m_displayData = value;
+      m_console.Write(static_cast<uint8_t>(value));
+      break;
+    case kMachineControl:
+      m_memory[address] = value;
+      if (!(value & kClockRunning)) m_end = RunEnd::Halted;
+      break;
+    case kDisplayStatus:
+    case kKeyboardStatus:
+    case kKeyboardData:
+      return;  // read-only registers: the store does nothing
+    default:
+      m_memory[address] = value;
+      break;
+  }
+  m_change.memoryWritten = true;
+  m_change.memoryAddress = address;
+  m_change.memoryValue = value;
+}
+
+inline uint16_t CMachine::Read(uint16_t address) {
+  // One range check keeps the devices off the common path; xF3FD and xF3FE fall through to memory.
+  if (static_cast<uint16_t>(address - kDisplayStatus) <= kKeyboardData - kDisplayStatus) [[unlikely]]
+    return ReadDevice(address);
+  return m_memory[address];
+}
+
+inline void CMachine::Write(uint16_t address, uint16_t value) {
+  if (address >= kDisplayStatus && (address <= kKeyboardData || address == kMachineControl)) [[unlikely]] {
+    WriteDevice(address, value);
+    return;
+  }
+  m_memory[address] = value;
+  m_change.memoryWritten = true;
+  m_change.memoryAddress = address;
+  m_change.memoryValue = value;
+}
+
+inline void CMachine::SetRegister(int index, uint16_t value) {
+  m_reg[index] = value;
+  m_cc = CcOf(value);
+  m_change.reg = index;
+  m_change.regValue = value;
+  m_change.ccSet = true;
+}
+
+inline void CMachine::Execute() {
+  const uint16_t pc = m_pc;
+  const uint16_t word = Read(pc);
+  const uint16_t next = static_cast<uint16_t>(pc + 1);
+  m_pc = next;
+  m_change = StepChange{};
+  m_change.address = pc;
+  m_change.word = word;
+
+  const int dr = (word >> 9) & 7;
+  const uint16_t page = static_cast<uint16_t>((next & kPageMask) | (word & 0x1FF));
+  const uint16_t base = static_cast<uint16_t>(m_reg[(word >> 6) & 7] + (word & 0x3F));
+  const uint16_t operand2 = (word & 0x20) ? SignExtend5(word) : m_reg[word & 7];
+  switch (word >> 12) {
+    case 0x0:  // BR
+      if (((word >> 9) & NzpBit(m_cc)) != 0) {
+        if (page == pc) m_end = RunEnd::SelfLoop;
+        m_pc = page;
+      }
+      break;
+    case 0x1:  // ADD
+      SetRegister(dr, static_cast<uint16_t>(m_reg[(word >> 6) & 7] + operand2));
+      break;
+    case 0x2:  // LD
+      SetRegister(dr, Read(page));
+      break;
+    case 0x3:  // ST
+      Write(page, m_reg[dr]);
+      break;
+    case 0x4:  // JSR, JMP
+      if (word & 0x800) {
+        m_reg[7] = next;
+        m_change.reg = 7;
+        m_change.regValue = next;
+      } else if (page == pc) {
+        m_end = RunEnd::SelfLoop;
+      }
+      m_pc = page;
+      break;
+    case 0x5:  // AND
+      SetRegister(dr, m_reg[(word >> 6) & 7] & operand2);
+      break;
+    case 0x6:  // LDR
+      SetRegister(dr, Read(base));
+      break;
+    case 0x7:  // STR
+      Write(base, m_reg[dr]);
+      break;
+    case 0x8: {  // RTI
+      const uint16_t saved = Read(m_reg[6]);
+      m_cc = (saved & 4) ? Cc::N : (saved & 2) ? Cc::Z : (saved & 1) ? Cc::P : Cc::Z;
+      --m_reg[6];
+      m_pc = Read(m_reg[6]);
+      --m_reg[6];
+      m_change.reg = 6;
+      m_change.regValue = m_reg[6];
+      m_change.ccSet = true;
+      break;
+    }
+    case 0x9:  // NOT
+      SetRegister(dr, static_cast<uint16_t>(~m_reg[(word >> 6) & 7]));
+      break;
+    case 0xA:  // LDI
+      SetRegister(dr, Read(Read(page)));
+      break;
+    case 0xB:  // STI
+      Write(Read(page), m_reg[dr]);
+      break;
+    case 0xC: {  // JSRR, JMPR: the link is written first, so JSRR R7 jumps from the new R7
+      uint16_t target = base;
+      if (word & 0x800) {
+        m_reg[7] = next;
+        m_change.reg = 7;
+        m_change.regValue = next;
+        target = static_cast<uint16_t>(m_reg[(word >> 6) & 7] + (word & 0x3F));
+      } else if (target == pc) {
+        m_end = RunEnd::SelfLoop;
+      }
+      m_pc = target;
+      break;
+    }
+    case 0xD:  // RET
+      m_pc = m_reg[7];
+      break;
+    case 0xE:  // LEA
+      SetRegister(dr, page);
+      break;
+    case 0xF:  // TRAP
+      m_reg[7] = next;
+      m_change.reg = 7;
+      m_change.regValue = next;
+      m_pc = Read(word & 0xFF);
+      break;
+  }
+  ++m_steps;
+}
+
+RunEnd CMachine::Step() {
+  StartClock();
+  m_end = RunEnd::Running;
+  Execute();
+  return m_end;
+}
+
+template <bool kCheckBreakpoints>
+RunEnd CMachine::RunLoop(uint64_t limit) {
+  uint64_t done = 0;
+  while (done < limit) {
+    if (m_stopRequested.exchange(false, std::memory_order_relaxed)) return RunEnd::Stopped;
+    const uint64_t chunkEnd = done + std::min(limit - done, kStopCheckInterval);
+    for (; done < chunkEnd; ++done) {
+      if constexpr (kCheckBreakpoints) {
+        if (done != 0 && m_breakpoints[m_pc]) return RunEnd::Breakpoint;
+      }
+      Execute();
+      if (m_end != RunEnd::Running) [[unlikely]]
+        return m_end;
+    }
+  }
+  return RunEnd::StepLimit;
+}
+
+RunEnd CMachine::Run(uint64_t limit) {
+  StartClock();
+  m_end = RunEnd::Running;
+  return m_breakpointCount > 0 ? RunLoop<true>(limit) : RunLoop<false>(limit);
+}
+
+uint16_t CMachine::Peek(uint16_t address) {
+  switch (address) {
+    case kKeyboardStatus:
+      return LookForKey() == KeyLook::Waiting ? 0x8000 : 0;
+    case kKeyboardData:
+      return LookForKey() == KeyLook::Waiting ? m_key : m_lastKey;
+    default:
+      return Read(address);
+  }
+}
