@@ -217,9 +217,16 @@ bool ReadMaildir(const std::string& path, Collection& collection, std::string& e
       return false;
     }
   }
-  // Maildir names begin with the delivery time, so their order is the order of arrival.
-  std::sort(files.begin(), files.end(),
-            [](const auto& a, const auto& b) { return a.filename() < b.filename(); });
+  // In the order of delivery: by the time each file was written (Maildir names do not sort by
+  // time within a second), then by name.
+  std::vector<std::pair<std::filesystem::file_time_type, std::filesystem::path>> byTime;
+  for (const std::filesystem::path& file : files) {
+    std::error_code ignored;
+    byTime.emplace_back(std::filesystem::last_write_time(file, ignored), file);
+  }
+  std::sort(byTime.begin(), byTime.end());
+  files.clear();
+  for (auto& [time, file] : byTime) files.push_back(std::move(file));
   for (const std::filesystem::path& file : files) {
     if (!ReadMessageFile(file.string(), collection, error)) return false;
   }

@@ -7,21 +7,38 @@ output once it accepts connections. For connection n (from 1) it writes CAPTURE_
 every byte received, as it arrives. For message m (from 1, in order of arrival) it writes
 CAPTURE_DIR/envelope-m.txt ("helo ...", "from ..." and one "to ..." line per recipient) and
 CAPTURE_DIR/message-m.eml, the message content as the server understood it. Both are complete
-before the server answers the end of the data. It stops when its standard input ends.
+before the server answers the end of the data. Every message is also stored as a mail reader
+would find it: by aiosmtpd's Mailbox handler in the Maildir CAPTURE_DIR/Maildir, and in the mbox
+CAPTURE_DIR/mbox. It stops when its standard input ends.
 """
 
 import asyncio
 import itertools
+import mailbox
 import os
 import sys
 
+from aiosmtpd.handlers import Mailbox, Message
 from aiosmtpd.smtp import SMTP
+
+
+class MboxHandler(Message):
+    def __init__(self, path):
+        super().__init__()
+        self.path = path
+
+    def handle_message(self, message):
+        box = mailbox.mbox(self.path)
+        box.add(message)
+        box.close()
 
 
 class CaptureHandler:
     def __init__(self, directory):
         self.directory = directory
         self.messages = itertools.count(1)
+        self.maildir = Mailbox(os.path.join(directory, "Maildir"))
+        self.mbox = MboxHandler(os.path.join(directory, "mbox"))
 
     async def handle_DATA(self, server, session, envelope):
         number = next(self.messages)
@@ -30,6 +47,8 @@ class CaptureHandler:
         write_file(os.path.join(self.directory, "envelope-%d.txt" % number),
                    ("\n".join(lines) + "\n").encode("utf-8", "surrogateescape"))
         write_file(os.path.join(self.directory, "message-%d.eml" % number), envelope.original_content)
+        await self.maildir.handle_DATA(server, session, envelope)
+        await self.mbox.handle_DATA(server, session, envelope)
         return "250 OK"
 
 
