@@ -91,17 +91,16 @@ std::vector<uint8_t> BuildObject(const Submission& submission, std::vector<std::
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(object), std::istreambuf_iterator<char>());
 }
 
-// HALT stops the clock inside the OS with R0-R2 in its own use; started again, it restores them and
+// HALT stops the clock inside the OS with R0 in its own use; started again, it restores R0 and
 // returns to the program. A test's registers are the program's, so a run that halted there is
-// taken on to that return: a few loads and the RET, which write no memory.
+// taken on to that return: a load and the RET, which write no memory. A program that stopped the
+// clock by a store of its own stands where it stopped.
 constexpr int kHaltReturnSteps = 16;
 constexpr uint16_t kHaltVector = 0x25;
 constexpr uint16_t kRetOpcode = 0xD;
 
 void ReturnFromHalt(CMachine& machine) {
   const int page = machine.Word(kHaltVector) & kPageMask;
-  // A program that stopped the clock by its own store is never run further.
-  if ((machine.LastChange().address & kPageMask) != page) return;
   for (int step = 0; step < kHaltReturnSteps && (machine.Pc() & kPageMask) == page; ++step) {
     machine.Step();
     if (machine.LastChange().word >> 12 == kRetOpcode) return;

@@ -224,7 +224,9 @@ bool ReadMaildir(const std::string& path, Collection& collection, std::string& e
     std::error_code ignored;
     byTime.emplace_back(std::filesystem::last_write_time(file, ignored), file);
   }
-  std::sort(byTime.begin(), byTime.end());
+  std::sort(byTime.begin(), byTime.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first < b.first : a.second.filename() < b.second.filename();
+  });
   files.clear();
   for (auto& [time, file] : byTime) files.push_back(std::move(file));
   for (const std::filesystem::path& file : files) {

@@ -52,8 +52,9 @@ bool ReadWord(const toml::node& node, const std::string& what, uint16_t& word, P
     return true;
   }
   if (const toml::value<std::string>* text = node.as_string()) {
-    if (std::optional<uint16_t> value = ParseLc2Number(text->get())) {
-      word = *value;
+    int64_t value = 0;
+    if (ParseLc2Number(text->get(), -0x8000, 0xFFFF, value)) {
+      word = static_cast<uint16_t>(value);
       return true;
     }
     return problems.Fail(node.source(), what + " \"" + text->get() + "\" is no LC-2 number");
@@ -86,11 +87,11 @@ bool ReadMemory(const toml::node& node, GradeTest& test, Problems& problems) {
   const toml::table* table = node.as_table();
   if (!table) return problems.Fail(node.source(), "memory must be a table such as { x3100 = 7 }");
   for (auto&& [key, value] : *table) {
-    const std::optional<uint16_t> address = ParseLc2Number(key.str());
-    if (!address) return problems.Fail(key.source(), "memory address " + std::string(key.str()) + " is no LC-2 number");
+    int64_t address = 0;
+    if (!ParseLc2Number(key.str(), 0, 0xFFFF, address)) return problems.Fail(key.source(), "memory address " + std::string(key.str()) + " is no LC-2 number");
     uint16_t word = 0;
     if (!ReadWord(value, "memory " + std::string(key.str()), word, problems)) return false;
-    test.memory.emplace_back(*address, word);
+    test.memory.emplace_back(static_cast<uint16_t>(address), word);
   }
   return true;
 }

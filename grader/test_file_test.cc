@@ -20,7 +20,7 @@ name = "exact"
 input = "5\n"
 output = "Grüße\n"
 registers = { R1 = 0, R7 = "x3000", PC = "#12" }
-memory = { x3100 = 7, "0x3101" = -1, "#20" = "b101" }
+memory = { x3100 = 7, "x3101" = -1, "#20" = "#5" }
 end = "halted"
 points = 2
 [[test]]
@@ -42,7 +42,7 @@ points = 0
   // In the order of their keys, as TOML tables keep them.
   EXPECT_EQ(exact.registers, (std::vector<std::pair<int, uint16_t>>{{kPcRegister, 12}, {1, 0}, {7, 0x3000}}));
   EXPECT_EQ(exact.memory,
-            (std::vector<std::pair<uint16_t, uint16_t>>{{20, 5}, {0x3101, 0xFFFF}, {0x3100, 7}}));
+            (std::vector<std::pair<uint16_t, uint16_t>>{{20, 5}, {0x3100, 7}, {0x3101, 0xFFFF}}));
   EXPECT_EQ(exact.end, ExpectedEnd::kHalted);
   EXPECT_EQ(exact.points, 2);
   EXPECT_EQ(file.tests[1].name, "test 2");
