@@ -87,8 +87,13 @@ std::vector<uint8_t> BuildObject(const Submission& submission, std::vector<std::
     RunConversion(source, kind == SourceKind::kBinary ? 2 : 16, target);
   }
   if (target.m_nErrors != 0) return {};
-  std::ifstream object(base + ".obj", std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(object), std::istreambuf_iterator<char>());
+  std::ifstream file(base + ".obj", std::ios::binary);
+  std::vector<uint8_t> object{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (object.size() < 2) {
+    messages.push_back("the file holds no origin and no words");
+    object.clear();
+  }
+  return object;
 }
 
 // HALT stops the clock inside the OS with R0 in its own use; started again, it restores R0 and
@@ -98,6 +103,22 @@ std::vector<uint8_t> BuildObject(const Submission& submission, std::vector<std::
 constexpr int kHaltReturnSteps = 16;
 constexpr uint16_t kHaltVector = 0x25;
 constexpr uint16_t kRetOpcode = 0xD;
+
+// The OS's nonzero words. Its object file spans most of memory, mostly zeros that a reset machine
+// already holds, so setting these alone loads it in a fraction of the time.
+const std::vector<std::pair<uint16_t, uint16_t>>& OsWords() {
+  static const std::vector<std::pair<uint16_t, uint16_t>> words = [] {
+    std::vector<std::pair<uint16_t, uint16_t>> nonzero;
+    const std::span<const uint8_t> image = OperatingSystemObject();
+    auto address = static_cast<uint16_t>(image[0] << 8 | image[1]);
+    for (size_t i = 2; i + 1 < image.size(); i += 2, ++address) {
+      const auto word = static_cast<uint16_t>(image[i] << 8 | image[i + 1]);
+      if (word != 0) nonzero.emplace_back(address, word);
+    }
+    return nonzero;
+  }();
+  return words;
+}
 
 void ReturnFromHalt(CMachine& machine) {
   const int page = machine.Word(kHaltVector) & kPageMask;
@@ -133,7 +154,6 @@ GradeResult GradeSubmission(const Submission& submission, const TestFile& tests)
     }
     return result;
   }
-  const std::span<const uint8_t> os = OperatingSystemObject();
   for (const GradeTest& test : tests.tests) {
     CCappedConsole console(test.input, kOutputCap);
     auto machine = std::make_unique<CMachine>(console);
@@ -141,7 +161,7 @@ GradeResult GradeSubmission(const Submission& submission, const TestFile& tests)
     std::string error;
     uint16_t origin = 0;
     machine->Reset();
-    machine->LoadObject(os.data(), os.size(), error);
+    for (const auto& [address, word] : OsWords()) machine->SetWord(address, word);
     machine->LoadObject(object, error, &origin);
     machine->Start(origin);
     const RunEnd end = machine->Run(tests.maxSteps);

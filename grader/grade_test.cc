@@ -86,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
         GradeCase{"bin", "p.bin", "0011000000000000\n0101001001100000\n1111000000100101\n",
                   "registers = { R1 = 0 }", true, "", ""},
         GradeCase{"bad_hex", "p.hex", "3000\nXYZ1\n", "", false, "does not assemble",
-                  "the program does not assemble"}),
+                  "the program does not assemble"},
+        GradeCase{"empty_hex", "p.hex", "", "", false, "does not assemble", "the program does not assemble"}),
     [](const ::testing::TestParamInfo<GradeCase>& info) { return std::string(info.param.name); });
 
 TEST(Grade, KeepsTheAssemblersMessages) {
