@@ -29,32 +29,31 @@ std::string Excerpt(const std::string& text, size_t from) {
 
 std::string EndName(RunEnd end) {
   switch (end) {
-    case RunEnd::Halted: return "halted";
-    case RunEnd::SelfLoop: return "self-loop";
-    case RunEnd::StepLimit: return "step limit";
-    case RunEnd::InputExhausted: return "input exhausted";
-    default: return "stopped";
+    case RunEnd::Halted:
+      return "halted";
+    case RunEnd::SelfLoop:
+      return "self-loop";
+    case RunEnd::StepLimit:
+      return "step limit";
+    case RunEnd::InputExhausted:
+      return "input exhausted";
+    default:
+      return "stopped";
   }
 }
 
 bool EndWanted(ExpectedEnd wanted, RunEnd end) {
   switch (wanted) {
-    case ExpectedEnd::kHalted: return end == RunEnd::Halted;
-    case ExpectedEnd::kSelfLoop: return end == RunEnd::SelfLoop;
-    case ExpectedEnd::kAny: return true;
-    case ExpectedEnd::kHaltedOrSelfLoop: return end == RunEnd::Halted || end == RunEnd::SelfLoop;
+    case ExpectedEnd::kHalted:
+      return end == RunEnd::Halted;
+    case ExpectedEnd::kSelfLoop:
+      return end == RunEnd::SelfLoop;
+    case ExpectedEnd::kAny:
+      return true;
+    case ExpectedEnd::kHaltedOrSelfLoop:
+      return end == RunEnd::Halted || end == RunEnd::SelfLoop;
   }
   return false;
-}
-
-const char* WantedName(ExpectedEnd wanted) {
-  switch (wanted) {
-    case ExpectedEnd::kHalted: return "halted";
-    case ExpectedEnd::kSelfLoop: return "self-loop";
-    case ExpectedEnd::kAny: return "any";
-    case ExpectedEnd::kHaltedOrSelfLoop: return "halted or self-loop";
-  }
-  return "";
 }
 
 bool CheckEnd(const GradeTest& test, const CMachine& machine, RunEnd end, const CCappedConsole& console,
@@ -67,12 +66,13 @@ bool CheckEnd(const GradeTest& test, const CMachine& machine, RunEnd end, const 
   if (EndWanted(test.end, end)) return true;
   result.reason = EndName(end);
   if (end == RunEnd::StepLimit) {
-    result.detail = "still running after " + std::to_string(machine.Steps()) + " steps, at PC " + Hex(machine.Pc());
+    result.detail =
+        "still running after " + std::to_string(machine.Steps()) + " steps, at PC " + Hex(machine.Pc());
   } else if (end == RunEnd::InputExhausted) {
     result.detail = "read more input than the " + std::to_string(test.input.size()) + " key(s) given";
   } else {
     result.reason = "end";
-    result.detail = "ended " + EndName(end) + ", expected " + WantedName(test.end);
+    result.detail = "ended " + EndName(end) + ", expected " + ExpectedEndName(test.end);
   }
   return false;
 }
@@ -108,10 +108,11 @@ bool CheckOutput(const GradeTest& test, const std::string& output, TestResult& r
   result.reason = "output";
   if (test.outputCheck == OutputCheck::kExact) {
     const size_t at = static_cast<size_t>(
-        std::mismatch(output.begin(), output.end(), test.output.begin(), test.output.end()).first - output.begin());
+        std::mismatch(output.begin(), output.end(), test.output.begin(), test.output.end()).first -
+        output.begin());
     const size_t from = at > kContextBefore ? at - kContextBefore : 0;
-    result.detail = "output differs at byte " + std::to_string(at) + ": expected " + Excerpt(test.output, from) +
-                    ", got " + Excerpt(output, from);
+    result.detail = "output differs at byte " + std::to_string(at) + ": expected " +
+                    Excerpt(test.output, from) + ", got " + Excerpt(output, from);
   } else {
     result.detail = std::string(test.outputCheck == OutputCheck::kContains ? "output does not contain "
                                                                            : "output does not match ") +

@@ -20,6 +20,7 @@ class CCappedConsole : public CConsole {
 
   const std::string& Output() const { return m_output; }
   bool Overflowed() const { return m_overflowed; }
+
  private:
   CScriptConsole m_script;  // the keys; its own output is never written
   size_t m_cap;

@@ -82,10 +82,18 @@ std::string ConsoleText(std::string_view bytes) {
   for (char byte : bytes) {
     const auto code = static_cast<unsigned char>(byte);
     switch (code) {
-      case '\n': text += "\\n"; break;
-      case '\r': text += "\\r"; break;
-      case '\t': text += "\\t"; break;
-      case '\\': text += "\\\\"; break;
+      case '\n':
+        text += "\\n";
+        break;
+      case '\r':
+        text += "\\r";
+        break;
+      case '\t':
+        text += "\\t";
+        break;
+      case '\\':
+        text += "\\\\";
+        break;
       default:
         if (IsControl(code)) {
           AppendHex(text, code);

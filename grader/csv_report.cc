@@ -7,7 +7,8 @@ namespace {
 // would run as a formula gets a leading apostrophe.
 std::string Field(const std::string& text) {
   std::string value = text;
-  if (!value.empty() && std::string_view("=+-@").find(value[0]) != std::string_view::npos) value.insert(0, "'");
+  if (!value.empty() && std::string_view("=+-@").find(value[0]) != std::string_view::npos)
+    value.insert(0, "'");
   if (value.find_first_of(",\"\r\n") == std::string::npos) return value;
   std::string quoted = "\"";
   for (char c : value) {

@@ -69,7 +69,9 @@ std::vector<uint8_t> BuildObject(const Submission& submission, std::vector<std::
   // A fixed name: the student's file name never becomes a path.
   const SourceKind kind = SourceKindOf(submission.file);
   const std::string base = folder.Path() + "/submission";
-  const std::string source = base + (kind == SourceKind::kAssembly ? ".asm" : kind == SourceKind::kBinary ? ".bin" : ".hex");
+  const std::string source = base + (kind == SourceKind::kAssembly ? ".asm"
+                                     : kind == SourceKind::kBinary ? ".bin"
+                                                                   : ".hex");
   if (!WriteBytes(source, submission.source)) {
     messages.push_back("the source could not be saved for the assembler");
     return {};

@@ -12,7 +12,8 @@ constexpr char kPrintsB[] = ".ORIG x3000\nLD R0, C\nOUT\nHALT\nC .FILL x42\n.END
 TestFile PrintsA() {
   TestFile tests;
   std::string error;
-  EXPECT_TRUE(ParseTestFile("[[test]]\nname = \"prints A\"\noutput = \"A\"\npoints = 2\n", "t.toml", tests, error));
+  EXPECT_TRUE(
+      ParseTestFile("[[test]]\nname = \"prints A\"\noutput = \"A\"\npoints = 2\n", "t.toml", tests, error));
   return tests;
 }
 
@@ -43,9 +44,11 @@ TEST(GradeAll, GradesTheLatestAndListsTheOthersAsSuperseded) {
   for (const GradeResult& result : run.results) {
     seen.emplace_back(result.submission.student, result.submission.program, result.superseded, result.points);
   }
-  EXPECT_EQ(seen, (std::vector<std::tuple<std::string, std::string, bool, int>>{
-                      {"ann", "1", false, 2}, {"ann", "1", true, 0}, {"ann", "2", false, 0},
-                      {"bob", "1", false, 0}, {"bob", "1", true, 0}}));
+  EXPECT_EQ(seen, (std::vector<std::tuple<std::string, std::string, bool, int>>{{"ann", "1", false, 2},
+                                                                                {"ann", "1", true, 0},
+                                                                                {"ann", "2", false, 0},
+                                                                                {"bob", "1", false, 0},
+                                                                                {"bob", "1", true, 0}}));
   EXPECT_EQ(run.results[1].submission.source, kPrintsB);
   EXPECT_TRUE(run.results[1].tests.empty());
 }
@@ -73,7 +76,8 @@ TEST(GradeAll, SortsByStudentThenProgramNumber) {
   collection.Add(Make("Zed", "1", kPrintsA));
   const GradeRun run = GradeAll(std::move(collection), PrintsA(), "", 3);
   std::vector<std::string> order;
-  for (const GradeResult& result : run.results) order.push_back(result.submission.student + "/" + result.submission.program);
+  for (const GradeResult& result : run.results)
+    order.push_back(result.submission.student + "/" + result.submission.program);
   EXPECT_EQ(order, (std::vector<std::string>{"Zed/1", "ann/02", "ann/9", "ann/10", "ann/lab"}));
 }
 
@@ -83,7 +87,8 @@ TEST(GradeAll, ReportsTheSameOnOneThreadAndOnEight) {
     Collection collection;
     for (int i = 0; i < 60; ++i) {
       const std::string student = "s" + std::to_string((i * 37) % 23);
-      collection.Add(Make(student, std::to_string(i % 3), i % 4 ? kPrintsA : kPrintsB, i % 5 ? std::optional<int64_t>(i) : std::nullopt));
+      collection.Add(Make(student, std::to_string(i % 3), i % 4 ? kPrintsA : kPrintsB,
+                          i % 5 ? std::optional<int64_t>(i) : std::nullopt));
     }
     collection.Add(Make("broken", "1", ".ORIG x3000\nADD R9, R0, R0\n.END\n"));
     collection.skipped.push_back({"mbox #9", "the mail has no subject"});

@@ -23,8 +23,8 @@ TEST_P(GradeTable, GivesTheVerdictAndTheFirstDifference) {
   const GradeCase& c = GetParam();
   TestFile tests;
   std::string error;
-  ASSERT_TRUE(ParseTestFile(std::string("max_steps = 100000\n[[test]]\nname = \"t\"\n") + c.test, "t.toml", tests,
-                            error))
+  ASSERT_TRUE(ParseTestFile(std::string("max_steps = 100000\n[[test]]\nname = \"t\"\n") + c.test, "t.toml",
+                            tests, error))
       << error;
   Submission submission;
   submission.file = c.file;
@@ -38,8 +38,9 @@ TEST_P(GradeTable, GivesTheVerdictAndTheFirstDifference) {
   EXPECT_EQ(result.total, 1);
 }
 
-constexpr char kHi[] = ".ORIG x3000\nLEA R0, S\nPUTS\nAND R1, R1, #0\nADD R1, R1, #5\nST R1, V\nHALT\n"
-                       "S .STRINGZ \"Hi\"\nV .FILL #0\n.END\n";  // V is at x3009
+constexpr char kHi[] =
+    ".ORIG x3000\nLEA R0, S\nPUTS\nAND R1, R1, #0\nADD R1, R1, #5\nST R1, V\nHALT\n"
+    "S .STRINGZ \"Hi\"\nV .FILL #0\n.END\n";  // V is at x3009
 constexpr char kEcho2[] = ".ORIG x3000\nGETC\nOUT\nGETC\nOUT\nHALT\n.END\n";
 constexpr char kSpin[] = ".ORIG x3000\nL ADD R1, R1, #1\nBRnzp L\n.END\n";
 constexpr char kSelfLoop[] = ".ORIG x3000\nAND R2, R2, #0\nD BRnzp D\n.END\n";
@@ -111,7 +112,8 @@ TEST(Grade, KeepsTheAssemblersMessages) {
 TEST(Grade, StopsOutputAtTheCap) {
   TestFile tests;
   std::string error;
-  ASSERT_TRUE(ParseTestFile("max_steps = 100000000\n[[test]]\nend = \"any\"\n", "t.toml", tests, error)) << error;
+  ASSERT_TRUE(ParseTestFile("max_steps = 100000000\n[[test]]\nend = \"any\"\n", "t.toml", tests, error))
+      << error;
   Submission submission;
   submission.file = "p.asm";
   submission.source = kChatter;

@@ -35,9 +35,10 @@ std::string JsonReport(const GradeRun& run) {
     json += r ? ",\n  " : "\n  ";
     json += "{\"student\": " + Quoted(ReportText(submission.student)) +
             ", \"program\": " + Quoted(ReportText(submission.program)) +
-            ", \"file\": " + Quoted(ReportText(submission.file)) + ", \"assembled\": " + Bool(result.assembled) +
-            ", \"points\": " + std::to_string(result.points) + ", \"total\": " + std::to_string(result.total) +
-            ", \"superseded\": " + Bool(result.superseded) + ", \"tests\": [";
+            ", \"file\": " + Quoted(ReportText(submission.file)) +
+            ", \"assembled\": " + Bool(result.assembled) + ", \"points\": " + std::to_string(result.points) +
+            ", \"total\": " + std::to_string(result.total) + ", \"superseded\": " + Bool(result.superseded) +
+            ", \"tests\": [";
     for (size_t t = 0; t < result.tests.size(); ++t) {
       const TestResult& test = result.tests[t];
       json += t ? ", " : "";

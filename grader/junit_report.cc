@@ -7,12 +7,23 @@ std::string Xml(const std::string& text) {
   std::string escaped;
   for (char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&apos;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      case '\'':
+        escaped += "&apos;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -41,8 +52,8 @@ std::string JunitReport(const GradeRun& run) {
       for (size_t m = 0; !result.assembled && m < std::min(result.messages.size(), kMessagesShown); ++m) {
         text += "\n" + ReportText(result.messages[m]);
       }
-      cases += ">\n      <failure type=\"" + Xml(test.reason) + "\" message=\"" + Xml(test.detail) + "\">" + Xml(text) +
-               "</failure>\n    </testcase>\n";
+      cases += ">\n      <failure type=\"" + Xml(test.reason) + "\" message=\"" + Xml(test.detail) + "\">" +
+               Xml(text) + "</failure>\n    </testcase>\n";
     }
     body += "  <testsuite name=\"" + Xml(suite) + "\" tests=\"" + std::to_string(result.tests.size()) +
             "\" failures=\"" + std::to_string(suiteFailures) + "\">\n" +
@@ -52,6 +63,7 @@ std::string JunitReport(const GradeRun& run) {
     tests += result.tests.size();
     failures += suiteFailures;
   }
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"lc2grade\" tests=\"" + std::to_string(tests) +
-         "\" failures=\"" + std::to_string(failures) + "\">\n" + body + "</testsuites>\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites name=\"lc2grade\" tests=\"" +
+         std::to_string(tests) + "\" failures=\"" + std::to_string(failures) + "\">\n" + body +
+         "</testsuites>\n";
 }

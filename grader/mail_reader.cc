@@ -37,8 +37,9 @@ void InitMime() {
 std::string NormalAddress(std::string address) {
   const size_t at = address.rfind('@');
   if (at != std::string::npos) {
-    std::transform(address.begin() + static_cast<std::ptrdiff_t>(at), address.end(), address.begin() +
-                   static_cast<std::ptrdiff_t>(at), [](unsigned char c) { return std::tolower(c); });
+    std::transform(address.begin() + static_cast<std::ptrdiff_t>(at), address.end(),
+                   address.begin() + static_cast<std::ptrdiff_t>(at),
+                   [](unsigned char c) { return std::tolower(c); });
   }
   return address;
 }
@@ -131,13 +132,14 @@ std::string BaseName(const std::string& file) {
   return slash == std::string::npos ? file : file.substr(slash + 1);
 }
 
-void AddMessage(GMimeMessage* message, const char* marker, const std::string& origin, Collection& collection) {
+void AddMessage(GMimeMessage* message, const char* marker, const std::string& origin,
+                Collection& collection) {
   const char* subject = g_mime_message_get_subject(message);
   const std::optional<SubmissionSubject> parts = ParseSubject(subject ? subject : "");
   if (!parts) {
-    collection.skipped.push_back({origin, subject ? "the subject is not FILE -- PROGRAM -- DISCUSSION: " +
-                                                        std::string(subject)
-                                                  : "the mail has no subject"});
+    collection.skipped.push_back(
+        {origin, subject ? "the subject is not FILE -- PROGRAM -- DISCUSSION: " + std::string(subject)
+                         : "the mail has no subject"});
     return;
   }
   Submission submission;
@@ -181,7 +183,8 @@ bool ReadMbox(const std::string& path, Collection& collection, std::string& erro
   for (int number = 1; !g_mime_parser_eos(parser.get()); ++number) {
     Owned<GMimeMessage> message(g_mime_parser_construct_message(parser.get(), nullptr));
     if (!message) {
-      if (number == 1) collection.skipped.push_back({path, "no mail in mbox form (a first line \"From ...\")"});
+      if (number == 1)
+        collection.skipped.push_back({path, "no mail in mbox form (a first line \"From ...\")"});
       break;
     }
     std::unique_ptr<char, GFree> marker(g_mime_parser_get_mbox_marker(parser.get()));

@@ -25,7 +25,8 @@ class MailShapes : public FolderTest, public ::testing::WithParamInterface<MailS
 
 TEST_P(MailShapes, GiveTheSubmissionAsSent) {
   const MailShape& shape = GetParam();
-  const std::string path = Write("mbox", std::string("From MAILER-DAEMON Fri Dec 18 19:00:00 2026\n") + shape.mail);
+  const std::string path =
+      Write("mbox", std::string("From MAILER-DAEMON Fri Dec 18 19:00:00 2026\n") + shape.mail);
   Collection collection;
   std::string error;
   ASSERT_TRUE(ReadMbox(path, collection, error)) << error;
@@ -55,37 +56,47 @@ INSTANTIATE_TEST_SUITE_P(
                   ".ORIG x3000\nHALT\n.END\n",
                   "ann@example.edu", "3", "prog3.asm", "101", ".ORIG x3000\nHALT\n.END\n", ""},
         MailShape{"from_header_wins",
-                  "From: Ann <ann@example.edu>\nReturn-Path: <bounce@example.edu>\nSubject: /home/ann/p.asm -- 3 -- "
+                  "From: Ann <ann@example.edu>\nReturn-Path: <bounce@example.edu>\nSubject: /home/ann/p.asm "
+                  "-- 3 -- "
                   "101\n\nX\n",
                   "ann@example.edu", "3", "p.asm", "101", "X\n", ""},
         MailShape{"encoded_folded_subject",
-                  "From: ann@example.edu\nSubject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe.asm?= -- 4\n =?UTF-8?B?LS0gTcO8bmNoZW4=?=\n\nX\n",
+                  "From: ann@example.edu\nSubject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe.asm?= -- 4\n "
+                  "=?UTF-8?B?LS0gTcO8bmNoZW4=?=\n\nX\n",
                   "ann@example.edu", "4", "Grüße.asm", "München", "X\n", ""},
         // Source bytes are LC-2 characters: a Latin-1 body keeps its bytes, whatever the encoding.
-        MailShape{"latin1_quoted_printable",
-                  "From: ann@example.edu\nSubject: p.asm -- 1 -- 2\nMIME-Version: 1.0\n"
-                  "Content-Type: text/plain; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n\n"
-                  "S .STRINGZ \"=FC=DF\" ; a long line =\nwrapped\n",
-                  "ann@example.edu", "1", "p.asm", "2", "S .STRINGZ \"\xFC\xDF\" ; a long line wrapped\n", ""},
+        MailShape{
+            "latin1_quoted_printable",
+            "From: ann@example.edu\nSubject: p.asm -- 1 -- 2\nMIME-Version: 1.0\n"
+            "Content-Type: text/plain; charset=iso-8859-1\nContent-Transfer-Encoding: quoted-printable\n\n"
+            "S .STRINGZ \"=FC=DF\" ; a long line =\nwrapped\n",
+            "ann@example.edu", "1", "p.asm", "2", "S .STRINGZ \"\xFC\xDF\" ; a long line wrapped\n", ""},
         MailShape{"utf8_base64",
                   "From: ann@example.edu\nSubject: p.asm -- 1 -- 2\nMIME-Version: 1.0\n"
                   "Content-Type: text/plain; charset=utf-8\nContent-Transfer-Encoding: base64\n\n"
                   "OyBHcsO8w59lCg==\n",
-                  "ann@example.edu", "1", "p.asm", "2", "; Gr\xFC\xDF" "e\n", ""},
-        MailShape{"multipart_takes_the_text_part",
-                  "From: ann@example.edu\nSubject: p.asm -- 1 -- 2\nMIME-Version: 1.0\n"
-                  "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: image/png\n\nPNG\n--b\n"
-                  "Content-Type: text/plain\n\n.ORIG x3000\n--b--\n",
-                  "ann@example.edu", "1", "p.asm", "2", ".ORIG x3000", ""},
-        MailShape{"empty_discussion", "From: ann@example.edu\nSubject: p.asm -- 7 -- \n\nX\n", "ann@example.edu", "7",
-                  "p.asm", "", "X\n", ""},
-        MailShape{"not_a_submission", "From: ann@example.edu\nSubject: When is the exam?\n\nHi\n", "", "", "", "", "",
-                  "the subject is not FILE -- PROGRAM -- DISCUSSION: When is the exam?"},
-        MailShape{"no_subject", "From: ann@example.edu\n\nHi\n", "", "", "", "", "", "the mail has no subject"},
-        MailShape{"no_sender", "Subject: p.asm -- 1 -- 2\n\nX\n", "", "", "", "", "", "the mail names no sender"},
-        MailShape{"no_text_part",
-                  "From: ann@example.edu\nSubject: p.asm -- 1 -- 2\nContent-Type: application/octet-stream\n\nX\n", "",
-                  "", "", "", "", "the mail has no text/plain part"}),
+                  "ann@example.edu", "1", "p.asm", "2",
+                  "; Gr\xFC\xDF"
+                  "e\n",
+                  ""},
+        MailShape{
+            "multipart_takes_the_text_part",
+            "From: ann@example.edu\nSubject: p.asm -- 1 -- 2\nMIME-Version: 1.0\n"
+            "Content-Type: multipart/mixed; boundary=\"b\"\n\n--b\nContent-Type: image/png\n\nPNG\n--b\n"
+            "Content-Type: text/plain\n\n.ORIG x3000\n--b--\n",
+            "ann@example.edu", "1", "p.asm", "2", ".ORIG x3000", ""},
+        MailShape{"empty_discussion", "From: ann@example.edu\nSubject: p.asm -- 7 -- \n\nX\n",
+                  "ann@example.edu", "7", "p.asm", "", "X\n", ""},
+        MailShape{"not_a_submission", "From: ann@example.edu\nSubject: When is the exam?\n\nHi\n", "", "", "",
+                  "", "", "the subject is not FILE -- PROGRAM -- DISCUSSION: When is the exam?"},
+        MailShape{"no_subject", "From: ann@example.edu\n\nHi\n", "", "", "", "", "",
+                  "the mail has no subject"},
+        MailShape{"no_sender", "Subject: p.asm -- 1 -- 2\n\nX\n", "", "", "", "", "",
+                  "the mail names no sender"},
+        MailShape{
+            "no_text_part",
+            "From: ann@example.edu\nSubject: p.asm -- 1 -- 2\nContent-Type: application/octet-stream\n\nX\n",
+            "", "", "", "", "", "the mail has no text/plain part"}),
     [](const ::testing::TestParamInfo<MailShape>& info) { return std::string(info.param.name); });
 
 class Sources : public FolderTest {};
@@ -93,11 +104,12 @@ class Sources : public FolderTest {};
 // Every message of an mbox, in order, each with its number; the envelope line names the sender
 // when nothing else does.
 TEST_F(Sources, ReadsEveryMailOfAnMbox) {
-  const std::string path = Write("mbox",
-                                 "From bob@example.edu Fri Dec 18 19:00:00 2026\nSubject: a.asm -- 1 -- 9\n\nA\n\n"
-                                 "From MAILER-DAEMON Fri Dec 18 19:01:00 2026\nSubject: hello\n\nB\n\n"
-                                 "From carl@example.edu Fri Dec 18 19:02:00 2026\nSubject: c.asm -- 2 -- 9\n"
-                                 "Date: Fri, 18 Dec 2026 20:02:00 +0100\n\nC\n");
+  const std::string path =
+      Write("mbox",
+            "From bob@example.edu Fri Dec 18 19:00:00 2026\nSubject: a.asm -- 1 -- 9\n\nA\n\n"
+            "From MAILER-DAEMON Fri Dec 18 19:01:00 2026\nSubject: hello\n\nB\n\n"
+            "From carl@example.edu Fri Dec 18 19:02:00 2026\nSubject: c.asm -- 2 -- 9\n"
+            "Date: Fri, 18 Dec 2026 20:02:00 +0100\n\nC\n");
   Collection collection;
   std::string error;
   ASSERT_TRUE(ReadSource(path, collection, error)) << error;
@@ -134,7 +146,8 @@ TEST_F(Sources, WalksAFolder) {
 }
 
 TEST_F(Sources, ReadsAMaildirAndSingleMails) {
-  for (const char* folder : {"md/cur", "md/new", "md/tmp"}) std::filesystem::create_directories(dir_ / folder);
+  for (const char* folder : {"md/cur", "md/new", "md/tmp"})
+    std::filesystem::create_directories(dir_ / folder);
   Write("md/new/1.host", "From: ann@example.edu\nSubject: a.asm -- 1 -- 9\n\nA\n");
   Write("md/cur/2.host:2,S", "From: bob@example.edu\nSubject: b.asm -- 1 -- 9\n\nB\n");
   Write("one.eml", "From: carl@example.edu\nSubject: c.asm -- 1 -- 9\n\nC\n");

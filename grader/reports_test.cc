@@ -55,11 +55,14 @@ TEST(Reports, TerminalListsEachSubmissionAndSums) {
 
 TEST(Reports, JsonHasTheFieldsOfEverySubmission) {
   const std::string json = JsonReport(HostileRun());
-  EXPECT_NE(json.find("{\"student\": \"ann\\\\x1B]0;owned\\\\x07@example.edu\", \"program\": \"3\", \"file\": "
-                      "\"a\\\\x0Ab.asm\", \"assembled\": true, \"points\": 2, \"total\": 3, \"superseded\": false, "
-                      "\"tests\": [{\"name\": \"counts\", \"passed\": true, \"points\": 2, \"detail\": \"\"}, {\"name\": "
-                      "\"ends\", \"passed\": false, \"points\": 0, \"detail\": \"expected \\\"1\\\", got \\\"\\\\x1B\\\"\"}]}"),
-            std::string::npos)
+  EXPECT_NE(
+      json.find(
+          "{\"student\": \"ann\\\\x1B]0;owned\\\\x07@example.edu\", \"program\": \"3\", \"file\": "
+          "\"a\\\\x0Ab.asm\", \"assembled\": true, \"points\": 2, \"total\": 3, \"superseded\": false, "
+          "\"tests\": [{\"name\": \"counts\", \"passed\": true, \"points\": 2, \"detail\": \"\"}, {\"name\": "
+          "\"ends\", \"passed\": false, \"points\": 0, \"detail\": \"expected \\\"1\\\", got "
+          "\\\"\\\\x1B\\\"\"}]}"),
+      std::string::npos)
       << json;
   EXPECT_NE(json.find("\"superseded\": true, \"tests\": []}"), std::string::npos) << json;
   EXPECT_NE(json.find("\"skipped\": [\n  {\"source\": \"mbox #4\", \"reason\": "), std::string::npos) << json;
@@ -80,7 +83,8 @@ TEST(Reports, JunitHasASuitePerGradedSubmission) {
   EXPECT_NE(xml.find("<failure type=\"output\" message=\"expected &quot;1&quot;, got &quot;\\x1B&quot;\">"),
             std::string::npos)
       << xml;
-  EXPECT_NE(xml.find("the program does not assemble\nLine 2: Register 9 does not exist</failure>"), std::string::npos)
+  EXPECT_NE(xml.find("the program does not assemble\nLine 2: Register 9 does not exist</failure>"),
+            std::string::npos)
       << xml;
   EXPECT_EQ(xml.find("superseded"), std::string::npos);
 }

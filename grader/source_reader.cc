@@ -29,7 +29,8 @@ bool ReadBytes(const fs::path& path, std::string& bytes, std::string& error) {
   return true;
 }
 
-bool AddProgramFile(const fs::path& file, const std::string& student, Collection& collection, std::string& error) {
+bool AddProgramFile(const fs::path& file, const std::string& student, Collection& collection,
+                    std::string& error) {
   Submission submission;
   if (!ReadBytes(file, submission.source, error)) return false;
   submission.student = student;
@@ -43,7 +44,8 @@ bool ReadFolder(const fs::path& root, Collection& collection, std::string& error
   std::vector<fs::path> files;
   std::error_code failure;
   // Links to folders are not followed: a link loop cannot make the walk endless.
-  for (fs::recursive_directory_iterator it(root, failure), end; !failure && it != end; it.increment(failure)) {
+  for (fs::recursive_directory_iterator it(root, failure), end; !failure && it != end;
+       it.increment(failure)) {
     if (it->is_regular_file(failure) && IsProgramFile(it->path())) files.push_back(it->path());
   }
   if (failure) {
@@ -53,8 +55,9 @@ bool ReadFolder(const fs::path& root, Collection& collection, std::string& error
   std::sort(files.begin(), files.end());
   for (const fs::path& file : files) {
     const fs::path relative = file.lexically_relative(root);
-    const std::string student =
-        std::distance(relative.begin(), relative.end()) > 1 ? relative.begin()->string() : file.stem().string();
+    const std::string student = std::distance(relative.begin(), relative.end()) > 1
+                                    ? relative.begin()->string()
+                                    : file.stem().string();
     if (!AddProgramFile(file, student, collection, error)) return false;
   }
   return true;
@@ -77,7 +80,8 @@ bool ReadSource(const std::string& path, Collection& collection, std::string& er
     return false;
   }
   if (fs::is_directory(status)) {
-    if (fs::is_directory(fs::path(path) / "cur", failure) && fs::is_directory(fs::path(path) / "new", failure)) {
+    if (fs::is_directory(fs::path(path) / "cur", failure) &&
+        fs::is_directory(fs::path(path) / "new", failure)) {
       return ReadMaildir(path, collection, error);
     }
     return ReadFolder(path, collection, error);

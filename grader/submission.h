@@ -13,8 +13,8 @@ struct Submission {
   std::string program;  // the program number; empty when the source named none
   std::string file;     // the file's base name
   std::string discussion;
-  std::string source;  // the file's bytes
-  std::string origin;  // where it was read: a path, and the mail's number in a mailbox
+  std::string source;           // the file's bytes
+  std::string origin;           // where it was read: a path, and the mail's number in a mailbox
   std::optional<int64_t> date;  // the mail's Date, seconds since 1970
   size_t sequence = 0;          // order of reading, the later wins between equal dates
 };

@@ -19,7 +19,8 @@ std::string TerminalReport(const GradeRun& run) {
   std::array<size_t, 4> widths{};
   for (const GradeResult& result : run.results) {
     const Submission& submission = result.submission;
-    rows.push_back({ReportText(submission.student), ReportText(submission.program), ReportText(submission.file),
+    rows.push_back({ReportText(submission.student), ReportText(submission.program),
+                    ReportText(submission.file),
                     std::to_string(result.points) + "/" + std::to_string(result.total)});
     for (size_t i = 0; i < widths.size(); ++i) widths[i] = std::max(widths[i], rows.back()[i].size());
   }

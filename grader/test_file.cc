@@ -75,7 +75,8 @@ bool ReadRegisters(const toml::node& node, GradeTest& test, Problems& problems) 
   if (!table) return problems.Fail(node.source(), "registers must be a table such as { R1 = 0 }");
   for (auto&& [key, value] : *table) {
     const int index = RegisterIndex(key.str());
-    if (index < 0) return problems.Fail(key.source(), "no register " + std::string(key.str()) + " (R0-R7, PC)");
+    if (index < 0)
+      return problems.Fail(key.source(), "no register " + std::string(key.str()) + " (R0-R7, PC)");
     uint16_t word = 0;
     if (!ReadWord(value, "register " + std::string(key.str()), word, problems)) return false;
     test.registers.emplace_back(index, word);
@@ -88,7 +89,8 @@ bool ReadMemory(const toml::node& node, GradeTest& test, Problems& problems) {
   if (!table) return problems.Fail(node.source(), "memory must be a table such as { x3100 = 7 }");
   for (auto&& [key, value] : *table) {
     int64_t address = 0;
-    if (!ParseLc2Number(key.str(), 0, 0xFFFF, address)) return problems.Fail(key.source(), "memory address " + std::string(key.str()) + " is no LC-2 number");
+    if (!ParseLc2Number(key.str(), 0, 0xFFFF, address))
+      return problems.Fail(key.source(), "memory address " + std::string(key.str()) + " is no LC-2 number");
     uint16_t word = 0;
     if (!ReadWord(value, "memory " + std::string(key.str()), word, problems)) return false;
     test.memory.emplace_back(static_cast<uint16_t>(address), word);
@@ -96,18 +98,18 @@ bool ReadMemory(const toml::node& node, GradeTest& test, Problems& problems) {
   return true;
 }
 
+constexpr std::pair<const char*, ExpectedEnd> kEndNames[] = {
+    {"halted", ExpectedEnd::kHalted}, {"self-loop", ExpectedEnd::kSelfLoop}, {"any", ExpectedEnd::kAny}};
+
 bool ReadEnd(const toml::node& node, GradeTest& test, Problems& problems) {
   const std::optional<std::string_view> name = node.value<std::string_view>();
-  if (name == "halted") {
-    test.end = ExpectedEnd::kHalted;
-  } else if (name == "self-loop") {
-    test.end = ExpectedEnd::kSelfLoop;
-  } else if (name == "any") {
-    test.end = ExpectedEnd::kAny;
-  } else {
-    return problems.Fail(node.source(), "end must be \"halted\", \"self-loop\" or \"any\"");
+  for (const auto& [text, end] : kEndNames) {
+    if (name == text) {
+      test.end = end;
+      return true;
+    }
   }
-  return true;
+  return problems.Fail(node.source(), "end must be \"halted\", \"self-loop\" or \"any\"");
 }
 
 bool ReadTest(const toml::node& node, size_t number, GradeTest& test, Problems& problems) {
@@ -165,7 +167,8 @@ bool ReadFile(const toml::table& root, TestFile& file, Problems& problems) {
       }
     } else if (name == "max_steps") {
       const std::optional<int64_t> steps = value.value_exact<int64_t>();
-      if (!steps || *steps < 1) return problems.Fail(value.source(), "max_steps must be a whole number of at least 1");
+      if (!steps || *steps < 1)
+        return problems.Fail(value.source(), "max_steps must be a whole number of at least 1");
       file.maxSteps = static_cast<uint64_t>(*steps);
     } else if (name == "test") {
       tests = value.as_array();
@@ -184,6 +187,13 @@ bool ReadFile(const toml::table& root, TestFile& file, Problems& problems) {
 }
 
 }  // namespace
+
+const char* ExpectedEndName(ExpectedEnd end) {
+  for (const auto& [text, value] : kEndNames) {
+    if (value == end) return text;
+  }
+  return "halted or self-loop";
+}
 
 int TestFile::TotalPoints() const {
   int total = 0;

@@ -14,6 +14,10 @@ enum class ExpectedEnd {
   kAny,  // whatever ended the run, the step limit and exhausted input included
 };
 
+/// The name a test file gives `end` ("halted", "self-loop", "any"); "halted or self-loop" for the
+/// default, which has none.
+const char* ExpectedEndName(ExpectedEnd end);
+
 /// What a test asks of the console output, after the OS's halt text is stripped from its end.
 enum class OutputCheck { kNone, kExact, kContains, kRegex };
 

@@ -30,7 +30,9 @@ end = "self-loop"
 output_regex = "^5+$"
 end = "any"
 points = 0
-)", "t.toml", file, error)) << error;
+)",
+                            "t.toml", file, error))
+      << error;
   EXPECT_EQ(file.program, "3");
   EXPECT_EQ(file.maxSteps, 5000u);
   ASSERT_EQ(file.tests.size(), 3u);
@@ -38,7 +40,9 @@ points = 0
   EXPECT_EQ(exact.name, "exact");
   EXPECT_EQ(exact.input, "5\n");
   EXPECT_EQ(exact.outputCheck, OutputCheck::kExact);
-  EXPECT_EQ(exact.output, "Gr\xFC\xDF" "e\n");  // console bytes: each character the byte of its code
+  EXPECT_EQ(exact.output,
+            "Gr\xFC\xDF"
+            "e\n");  // console bytes: each character the byte of its code
   // In the order of their keys, as TOML tables keep them.
   EXPECT_EQ(exact.registers, (std::vector<std::pair<int, uint16_t>>{{kPcRegister, 12}, {1, 0}, {7, 0x3000}}));
   EXPECT_EQ(exact.memory,
@@ -83,7 +87,9 @@ TEST_P(BadTestFile, IsRefusedWithItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadTestFile,
     ::testing::Values(
-        BadFile{"[[test]]\nname = \"a\"\noutput = \"x\n", "t.toml:3: Error while parsing string: unescaped control characters other than TAB (U+0009) are explicitly prohibited"},
+        BadFile{"[[test]]\nname = \"a\"\noutput = \"x\n",
+                "t.toml:3: Error while parsing string: unescaped control characters other than TAB (U+0009) "
+                "are explicitly prohibited"},
         BadFile{"program = 3\n", "t.toml:1: no [[test]] in the file"},
         BadFile{"", "t.toml:1: no [[test]] in the file"},
         BadFile{"[[test]]\nouput = \"x\"\n", "t.toml:2: unknown key ouput in a test"},
@@ -94,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"[[test]]\noutput_regex = \"(\"\n", "t.toml:2: output_regex: Unmatched ( or \\("},
         BadFile{"[[test]]\n\nregisters = { R8 = 1 }\n", "t.toml:3: no register R8 (R0-R7, PC)"},
         BadFile{"[[test]]\nregisters = { R1 = 65536 }\n", "t.toml:2: register R1 does not fit in 16 bits"},
-        BadFile{"[[test]]\nregisters = { R1 = \"x1G\" }\n", "t.toml:2: register R1 \"x1G\" is no LC-2 number"},
+        BadFile{"[[test]]\nregisters = { R1 = \"x1G\" }\n",
+                "t.toml:2: register R1 \"x1G\" is no LC-2 number"},
         BadFile{"[[test]]\nmemory = { y3000 = 1 }\n", "t.toml:2: memory address y3000 is no LC-2 number"},
         BadFile{"[[test]]\nmemory = 5\n", "t.toml:2: memory must be a table such as { x3100 = 7 }"},
         BadFile{"[[test]]\nend = \"done\"\n", "t.toml:2: end must be \"halted\", \"self-loop\" or \"any\""},

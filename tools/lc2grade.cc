@@ -47,8 +47,8 @@ bool WriteReport(const std::string& path, const std::string& text) {
 
 void DrawProgress(size_t done, size_t total) {
   const int filled = static_cast<int>(done * kBarWidth / total);
-  std::fprintf(stderr, "\r[%.*s%*s] %zu/%zu", filled, "########################################", kBarWidth - filled,
-               "", done, total);
+  std::fprintf(stderr, "\r[%.*s%*s] %zu/%zu", filled, "########################################",
+               kBarWidth - filled, "", done, total);
   if (done == total) std::fputs("\r\033[K", stderr);
   std::fflush(stderr);
 }

@@ -71,16 +71,19 @@ TEST_F(Lc2grade, GradesWhatCarrowbySentThroughRealMail) {
 
   const std::string expected =
       "{\"submissions\": [\n"
-      "  {\"student\": \"ann@example.edu\", \"program\": \"2\", \"file\": \"countdown.asm\", \"assembled\": true, "
+      "  {\"student\": \"ann@example.edu\", \"program\": \"2\", \"file\": \"countdown.asm\", \"assembled\": "
+      "true, "
       "\"points\": 7, \"total\": 7, \"superseded\": false, \"tests\": ["
       "{\"name\": \"counts down from five\", \"passed\": true, \"points\": 2, \"detail\": \"\"}, "
       "{\"name\": \"counts down from nine\", \"passed\": true, \"points\": 2, \"detail\": \"\"}, "
       "{\"name\": \"one digit\", \"passed\": true, \"points\": 1, \"detail\": \"\"}, "
       "{\"name\": \"nothing to count from zero\", \"passed\": true, \"points\": 1, \"detail\": \"\"}, "
       "{\"name\": \"ends on 1 and a line feed\", \"passed\": true, \"points\": 1, \"detail\": \"\"}]},\n"
-      "  {\"student\": \"ann@example.edu\", \"program\": \"2\", \"file\": \"countdown.asm\", \"assembled\": false, "
+      "  {\"student\": \"ann@example.edu\", \"program\": \"2\", \"file\": \"countdown.asm\", \"assembled\": "
+      "false, "
       "\"points\": 0, \"total\": 7, \"superseded\": true, \"tests\": []},\n"
-      "  {\"student\": \"bob@example.edu\", \"program\": \"2\", \"file\": \"count.asm\", \"assembled\": true, "
+      "  {\"student\": \"bob@example.edu\", \"program\": \"2\", \"file\": \"count.asm\", \"assembled\": "
+      "true, "
       "\"points\": 0, \"total\": 7, \"superseded\": false, \"tests\": ["
       "{\"name\": \"counts down from five\", \"passed\": false, \"points\": 0, \"detail\": "
       "\"output differs at byte 5: expected \\\"54321\\\\n\\\", got \\\"54321\\\\x00\\\"\"}, "
@@ -95,7 +98,8 @@ TEST_F(Lc2grade, GradesWhatCarrowbySentThroughRealMail) {
       "], \"skipped\": []}\n";
   for (const std::string& source : {server.MaildirPath(), server.MboxPath()}) {
     SCOPED_TRACE(source);
-    const ToolRun run = Run("--json --csv grades.csv '" + std::string(kCountdownTests) + "' '" + source + "'");
+    const ToolRun run =
+        Run("--json --csv grades.csv '" + std::string(kCountdownTests) + "' '" + source + "'");
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, expected);
@@ -148,7 +152,9 @@ TEST_F(Lc2grade, GradesTheExamples) {
   EXPECT_NE(Read("report.xml").find("<testsuite name=\"bob program 2\" tests=\"5\" failures=\"5\">"),
             std::string::npos);
   const ToolRun hello = Run("'" EXAMPLES_DIR "/grading/hello.toml' '" EXAMPLES_DIR "/hello.asm'");
-  EXPECT_EQ(hello.out, "hello  1  hello.asm  3/3  ok\n1 graded, 1 with every point, 0 superseded, 0 skipped; mean 3.0 of 3 points\n");
+  EXPECT_EQ(hello.out,
+            "hello  1  hello.asm  3/3  ok\n1 graded, 1 with every point, 0 superseded, 0 skipped; mean 3.0 "
+            "of 3 points\n");
 }
 
 }  // namespace
