@@ -54,6 +54,9 @@ struct StepChange {
 ///   machine.Start(origin);                         // PC, and the clock running
 ///   RunEnd end = machine.Run(10'000'000);
 /// Step() runs one instruction and leaves what it changed in LastChange().
+///
+/// Every member but RequestStop belongs to one thread at a time: a debugger reads and changes the
+/// state only while no Run is going. The object holds all of memory (128 KiB): keep it on the heap.
 class CMachine {
  public:
   explicit CMachine(CConsole& console);
@@ -99,7 +102,8 @@ class CMachine {
   /// The stored word, device addresses included (what a file loaded there), no device involved.
   uint16_t Word(uint16_t address) const { return m_memory[address]; }
   void SetWord(uint16_t address, uint16_t value) { m_memory[address] = value; }
-  /// What a program's load would read now, without taking a key or ending the run.
+  /// What a program's load would read now, without taking a key or ending the run. For the
+  /// keyboard registers it may ask the console for a key, which then waits as it would have anyway.
   uint16_t Peek(uint16_t address);
 
   /// Instructions executed since Reset, the last one included.
@@ -116,8 +120,13 @@ class CMachine {
     uint16_t pc;
     Cc cc;
     uint64_t step;  // the running instruction's number, from 0 at Reset
+    uint64_t pause;  // Run's loop goes on while step < pause; an end sets it to 0
     RunEnd end;
   };
+  static void End(Cursor& cursor, RunEnd end) {
+    cursor.end = end;
+    cursor.pause = 0;
+  }
   enum class KeyLook { Waiting, None, Exhausted };
   KeyLook LookForKey();
   uint16_t Read(uint16_t address, Cursor& cursor);
