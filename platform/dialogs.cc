@@ -1,11 +1,14 @@
 #include "dialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <algorithm>
 
 namespace platform {
 
@@ -115,6 +118,29 @@ bool QtDialogs::Print(QWidget* owner, QPrinter& printer) {
 bool QtDialogs::PrintSetup(QWidget* owner, QPrinter& printer) {
   QPageSetupDialog dialog(&printer, owner);
   return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QString> QtDialogs::Password(QWidget* owner, const QString& caption, const QString& prompt) {
+  QInputDialog dialog(owner);
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextEchoMode(QLineEdit::Password);
+  std::optional<QString> answer;
+  if (dialog.exec() == QDialog::Accepted) answer = dialog.textValue();
+  // The box's own copy goes before the dialog does.
+  if (auto* box = dialog.findChild<QLineEdit*>()) {
+    QString typed = box->text();
+    WipeText(typed);
+    box->clear();
+  }
+  return answer;
+}
+
+void WipeText(QString& text) {
+  // data() detaches: only this copy's characters are overwritten, never those of a shared one.
+  std::fill(text.data(), text.data() + text.size(), QChar(u'\0'));
+  text.clear();
 }
 
 }  // namespace platform

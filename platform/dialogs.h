@@ -39,6 +39,9 @@ class Dialogs {
   virtual bool Print(QWidget* owner, QPrinter& printer) = 0;
   /// The page and printer setup dialog on `printer`; false when cancelled.
   virtual bool PrintSetup(QWidget* owner, QPrinter& printer) = 0;
+  /// A small dialog that asks for a password with `prompt`, showing a blob for each character typed;
+  /// the text entered, or nothing when cancelled. The dialog keeps no copy.
+  virtual std::optional<QString> Password(QWidget* owner, const QString& caption, const QString& prompt) = 0;
 };
 
 /// The dialogs in force: the real ones unless a test installed its own.
@@ -55,6 +58,10 @@ class QtDialogs : public Dialogs {
   std::optional<QString> SaveFile(QWidget* owner, const FileDialogRequest& request) override;
   bool Print(QWidget* owner, QPrinter& printer) override;
   bool PrintSetup(QWidget* owner, QPrinter& printer) override;
+  std::optional<QString> Password(QWidget* owner, const QString& caption, const QString& prompt) override;
 };
+
+/// Overwrites the characters of `text`, then empties it: for a password once it has been used.
+void WipeText(QString& text);
 
 }  // namespace platform

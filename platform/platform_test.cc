@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -217,6 +220,33 @@ class PlatformTest : public QObject {
                       });
     QCOMPARE(sources, QStringList({"prog.asm"}));
     QCOMPARE(all, QStringList({"notes.txt", "prog", "prog.asm"}));
+  }
+
+  // The password dialog shows its caption and prompt, masks what is typed, and gives it back on OK
+  // alone.
+  void passwordDialogMasksAndAnswers() {
+    platform::QtDialogs dialogs;
+    for (bool accept : {true, false}) {
+      QLineEdit::EchoMode mode = QLineEdit::Normal;
+      QString caption, prompt;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        caption = dialog->windowTitle();
+        if (const auto* label = dialog->findChild<QLabel*>()) prompt = label->text();
+        if (auto* box = dialog->findChild<QLineEdit*>()) {
+          mode = box->echoMode();
+          QTest::keyClicks(box, "pa55 w0rd");
+        }
+        accept ? dialog->accept() : dialog->reject();
+      });
+      const std::optional<QString> answer =
+          dialogs.Password(nullptr, "Mail Server Login", "Password for jdoe:");
+      QCOMPARE(caption, QString("Mail Server Login"));
+      QCOMPARE(prompt, QString("Password for jdoe:"));
+      QCOMPARE(mode, QLineEdit::Password);
+      QCOMPARE(answer, accept ? std::optional<QString>("pa55 w0rd") : std::nullopt);
+    }
   }
 
   // Save writes to the path only when its file exists and may be written; otherwise it asks.

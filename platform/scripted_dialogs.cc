@@ -40,4 +40,14 @@ bool ScriptedDialogs::PrintSetup(QWidget*, QPrinter& printer) {
   return printSetupAnswer(printer);
 }
 
+std::optional<QString> ScriptedDialogs::Password(QWidget*, const QString& caption, const QString& prompt) {
+  passwordRequests.push_back({caption, prompt});
+  std::optional<QString> answer;
+  if (!passwordAnswers.empty()) {
+    answer.swap(passwordAnswers.front());
+    passwordAnswers.pop_front();
+  }
+  return answer;
+}
+
 }  // namespace platform

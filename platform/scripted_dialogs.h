@@ -23,12 +23,18 @@ class ScriptedDialogs : public Dialogs {
 
   std::deque<Answer> boxAnswers;
   std::deque<std::optional<QString>> fileAnswers;
+  /// Answers of the password dialog; unscripted, it cancels.
+  std::deque<std::optional<QString>> passwordAnswers;
   /// Called with the printer when the print dialog would show; returns whether to print.
   std::function<bool(QPrinter&)> printAnswer = [](QPrinter&) { return false; };
   std::function<bool(QPrinter&)> printSetupAnswer = [](QPrinter&) { return false; };
 
   std::vector<Box> boxes;
   std::vector<FileDialogRequest> openRequests, saveRequests;
+  struct PasswordRequest {
+    QString caption, prompt;
+  };
+  std::vector<PasswordRequest> passwordRequests;
   int printCalls = 0, printSetupCalls = 0;
 
   Answer MessageBox(QWidget*, const QString& text, const QString& caption, Buttons buttons,
@@ -37,6 +43,7 @@ class ScriptedDialogs : public Dialogs {
   std::optional<QString> SaveFile(QWidget*, const FileDialogRequest& request) override;
   bool Print(QWidget*, QPrinter& printer) override;
   bool PrintSetup(QWidget*, QPrinter& printer) override;
+  std::optional<QString> Password(QWidget*, const QString& caption, const QString& prompt) override;
 
  private:
   std::optional<QString> NextFile();

@@ -4,8 +4,22 @@
 #include <thread>
 #include <vector>
 
-/// A loopback port that was free a moment ago, so a connection to it is refused; 0 when none.
-int RefusingLoopbackPort();
+/// A loopback port that refuses every connection for the lifetime of this object: it stays bound,
+/// so no other test can take it, and never listens.
+class RefusingLoopbackPort {
+ public:
+  RefusingLoopbackPort();
+  RefusingLoopbackPort(const RefusingLoopbackPort&) = delete;
+  RefusingLoopbackPort& operator=(const RefusingLoopbackPort&) = delete;
+  ~RefusingLoopbackPort();
+
+  /// The port; 0 when none could be bound.
+  int Port() const { return m_port; }
+
+ private:
+  int m_socket = -1;
+  int m_port = 0;
+};
 
 /// A loopback server that plays a fixed script, for what a real mail server will not do on demand.
 /// It serves one connection. Its first turn is sent as soon as the client connects; each later turn
