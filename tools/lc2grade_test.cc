@@ -37,7 +37,8 @@ constexpr char kCountdownTests[] = EXAMPLES_DIR "/grading/countdown.toml";
 
 // Three submissions through Carrowby's SMTP client into a real server, stored by aiosmtpd's Mailbox
 // handler (a Maildir) and in an mbox: ann's broken first try, bob's program without the line
-// feed, ann's second, right try, which supersedes her first.
+// feed (under a subject long enough to be folded), ann's second, right try, which supersedes her
+// first.
 TEST_F(Lc2grade, GradesWhatCarrowbySentThroughRealMail) {
   SmtpCaptureServer server;
   std::string error;
@@ -56,7 +57,8 @@ TEST_F(Lc2grade, GradesWhatCarrowbySentThroughRealMail) {
     std::string source;
   } mails[] = {
       {"ann@example.edu", "countdown.asm -- 2 -- 101", ".ORIG x3000\nADD R8, R0, R0\n.END\n"},
-      {"bob@example.edu", "/home/bob/lc2/count.asm -- 2 -- 102", noLineFeed},
+      {"bob@example.edu",
+       "/home/bob/courses/eecs100/fall-2026/assignments/program-two/final/count.asm -- 2 -- 102", noLineFeed},
       {"ann@example.edu", "countdown.asm -- 2 -- 101", right},
   };
   for (const auto& mail : mails) {
@@ -68,6 +70,8 @@ TEST_F(Lc2grade, GradesWhatCarrowbySentThroughRealMail) {
     body.Close();
   }
   server.Stop();
+  // The long subject went out as RFC 2047 encoded words on folded lines.
+  ASSERT_NE(ReadFile(server.MboxPath()).find("=?"), std::string::npos);
 
   const std::string expected =
       "{\"submissions\": [\n"
