@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "cli_common.h"
+#include "console_text.h"
 #include "grade_all.h"
 #include "grade_command_line.h"
 #include "reports.h"
@@ -84,7 +85,8 @@ int main(int argc, char** argv) {
   Collection collection;
   for (const std::string& source : options.sources) {
     if (!ReadSource(source, collection, error)) {
-      std::fprintf(stderr, "lc2grade: %s\n", error.c_str());
+      // The name may come from a folder the students filled.
+      std::fprintf(stderr, "lc2grade: %s\n", ReportText(error).c_str());
       return kExitUnreadable;
     }
   }

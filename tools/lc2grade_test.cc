@@ -161,4 +161,27 @@ TEST_F(Lc2grade, GradesTheExamples) {
             "of 3 points\n");
 }
 
+// A progress bar on a terminal's stderr, only for a run of more than 20 submissions; stdout keeps
+// the report alone.
+TEST_F(Lc2grade, DrawsProgressOnlyForLongRunsOnATerminal) {
+  Write("t.toml", "[[test]]\n");
+  for (int count : {20, 21}) {
+    SCOPED_TRACE(count);
+    std::filesystem::remove_all(dir_ / "class");
+    std::filesystem::create_directories(dir_ / "class");
+    for (int i = 0; i < count; ++i)
+      Write("class/s" + std::to_string(i) + ".asm", ".ORIG x3000\nHALT\n.END\n");
+    // script(1) gives the program a terminal; its stdout still goes to a file.
+    const std::string command = "cd '" + dir_.string() +
+                                "' && script -qec \"'" LC2GRADE_PATH
+                                "' t.toml class >grade.out\" /dev/null >terminal.txt 2>&1 </dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const bool drawn =
+        Read("terminal.txt").find("] " + std::to_string(count) + "/" + std::to_string(count)) !=
+        std::string::npos;
+    EXPECT_EQ(drawn, count > 20) << Read("terminal.txt");
+    EXPECT_EQ(Read("grade.out").find('['), std::string::npos);
+  }
+}
+
 }  // namespace
