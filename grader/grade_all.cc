@@ -6,7 +6,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
-#include <tuple>
+#include <cctype>
 
 namespace {
 

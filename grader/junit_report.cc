@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "console_text.h"
 #include "reports.h"
 
