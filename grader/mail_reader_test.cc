@@ -161,11 +161,16 @@ TEST_F(Sources, ReadsAMaildirAndSingleMails) {
   EXPECT_EQ(collection.submissions[2].student, "carl@example.edu");
 }
 
-TEST_F(Sources, ReportsWhatCannotBeRead) {
+TEST_F(Sources, ReportsAMissingSource) {
   Collection collection;
   std::string error;
   EXPECT_FALSE(ReadSource(Path("missing"), collection, error));
   EXPECT_EQ(error, Path("missing") + ": No such file or directory");
+}
+
+TEST_F(Sources, ReportsAnUnreadableFile) {
+  Collection collection;
+  std::string error;
   const std::string locked = Write("locked.asm", "A");
   std::filesystem::permissions(locked, std::filesystem::perms::none);
   if (ReadSource(locked, collection, error)) GTEST_SKIP() << "running as root: permissions do not bind";
