@@ -101,16 +101,18 @@ TEST_F(Lc2grade, GradesWhatCarrowbySentThroughRealMail) {
       "\"output does not match \\\"21\\\\n$\\\", got \\\"321\\\\x00\\\"\"}]}\n"
       "], \"skipped\": []}\n";
   for (const std::string& source : {server.MaildirPath(), server.MboxPath()}) {
-    SCOPED_TRACE(source);
-    const ToolRun run =
-        Run("--json --csv grades.csv '" + std::string(kCountdownTests) + "' '" + source + "'");
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.out, expected);
-    EXPECT_EQ(Read("grades.csv"),
-              "student,program,file,points,total,assembled,verdict\r\n"
-              "ann@example.edu,2,countdown.asm,7,7,yes,ok\r\n"
-              "bob@example.edu,2,count.asm,0,7,yes,output\r\n");
+    for (const char* jobs : {"1", "8"}) {
+      SCOPED_TRACE(source + ", --jobs " + jobs);
+      const ToolRun run = Run("--jobs " + std::string(jobs) + " --json --csv grades.csv '" +
+                              std::string(kCountdownTests) + "' '" + source + "'");
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(run.out, expected);
+      EXPECT_EQ(Read("grades.csv"),
+                "student,program,file,points,total,assembled,verdict\r\n"
+                "ann@example.edu,2,countdown.asm,7,7,yes,ok\r\n"
+                "bob@example.edu,2,count.asm,0,7,yes,output\r\n");
+    }
   }
 }
 
