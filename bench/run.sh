@@ -51,3 +51,7 @@ if [ -x "$build/bin/editor_bench" ]; then echo; QT_QPA_PLATFORM=offscreen "$buil
 
 # The simulator: see bench/README.md.
 echo; bash "$here/sim_bench.sh" "$build"
+
+# The grader on a generated mailbox: see bench/README.md.
+echo; echo "lc2grade, 1,000 submissions x 10 tests, 2 jobs (best of $runs):"
+BENCH_RUNS=$runs bash "$here/grade_bench.sh" "$build"

@@ -28,7 +28,8 @@ class CTranslationTarget {
   virtual void ShowMessage(int line, const std::string& text) = 0;
 };
 
-/// The target whose translate command is running, or none. One translation runs at a time.
+/// The target whose translate command is running on this thread, or none. One translation runs at a
+/// time on each thread.
 CTranslationTarget* CurrentTranslationTarget();
 void SetCurrentTranslationTarget(CTranslationTarget* target);
 

@@ -6,9 +6,8 @@
 #include <string_view>
 #include <vector>
 
-/// An LC-2 number as programs and the assembler write it: x3000 (hexadecimal), #12 or 12 (decimal,
-/// signed). False unless the whole text is one and it lies in low..high.
-bool ParseLc2Number(std::string_view text, int64_t low, int64_t high, int64_t& value);
+#include "lc2_number.h"
+
 
 /// A register or memory word to set after loading.
 struct SimAssignment {

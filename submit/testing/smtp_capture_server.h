@@ -41,6 +41,9 @@ class SmtpCaptureServer {
   std::string RawBytes(int session = 1) const;
   /// The content of message `number` after the server undid the period doubling: headers and body.
   std::string Message(int number = 1) const;
+  /// Every message as aiosmtpd's Mailbox handler stored it, and the same in an mbox.
+  std::string MaildirPath() const { return m_captureDir + "/Maildir"; }
+  std::string MboxPath() const { return m_captureDir + "/mbox"; }
   /// "helo ARG", "from ADDRESS" and "to ADDRESS" lines for message `number`, each ending in LF.
   std::string Envelope(int number = 1) const;
   /// The Subject field of message `number` as Python's mail parser decodes it, in UTF-8.

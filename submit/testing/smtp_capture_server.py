@@ -14,7 +14,9 @@ CAPTURE_DIR/envelope-m.txt ("helo ...", "from ..." and one "to ..." line per rec
 CAPTURE_DIR/message-m.eml, the message content as the server understood it, and
 CAPTURE_DIR/subject-m.txt, its Subject field decoded by Python's mail parser, in UTF-8. All are
 complete before the server answers the end of the data. Bytes received inside TLS are recorded as
-they were before encryption. It stops when its standard input ends.
+they were before encryption. Every message is also stored as a mail reader would find it: by
+aiosmtpd's Mailbox handler in the Maildir CAPTURE_DIR/Maildir, and in the mbox CAPTURE_DIR/mbox.
+It stops when its standard input ends.
 """
 
 import argparse
@@ -23,18 +25,33 @@ import email
 import email.policy
 import itertools
 import logging
+import mailbox
 import os
 import ssl
 import sys
 import warnings
 
+from aiosmtpd.handlers import Mailbox, Message
 from aiosmtpd.smtp import SMTP, AuthResult
+
+
+class MboxHandler(Message):
+    def __init__(self, path):
+        super().__init__()
+        self.path = path
+
+    def handle_message(self, message):
+        box = mailbox.mbox(self.path)
+        box.add(message)
+        box.close()
 
 
 class CaptureHandler:
     def __init__(self, directory):
         self.directory = directory
         self.messages = itertools.count(1)
+        self.maildir = Mailbox(os.path.join(directory, "Maildir"))
+        self.mbox = MboxHandler(os.path.join(directory, "mbox"))
 
     async def handle_DATA(self, server, session, envelope):
         number = next(self.messages)
@@ -46,6 +63,8 @@ class CaptureHandler:
         parsed = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
         write_file(os.path.join(self.directory, "subject-%d.txt" % number),
                    str(parsed.get("Subject", "")).encode("utf-8", "surrogateescape"))
+        await self.maildir.handle_DATA(server, session, envelope)
+        await self.mbox.handle_DATA(server, session, envelope)
         return "250 OK"
 
 
