@@ -35,6 +35,7 @@ void CMachine::Reset() {
   m_keyFrom = 0;
   m_takenAt = ~uint64_t{0};
   m_displayData = 0;
+  m_openCalls.clear();
 }
 
 bool CMachine::LoadObject(const uint8_t* bytes, size_t size, std::string& error, uint16_t* origin) {
@@ -166,6 +167,16 @@ inline void CMachine::SetRegister(int index, uint16_t value) {
   m_change.ccSet = true;
 }
 
+void CMachine::OpenCall(uint16_t returnAddress) {
+  if (m_openCalls.size() == kMaxOpenCalls) m_openCalls.erase(m_openCalls.begin());
+  m_openCalls.push_back(returnAddress);
+}
+
+void CMachine::CloseCalls(uint16_t target) {
+  const auto found = std::find(m_openCalls.rbegin(), m_openCalls.rend(), target);
+  if (found != m_openCalls.rend()) m_openCalls.erase(std::prev(found.base()), m_openCalls.end());
+}
+
 inline void CMachine::Execute() {
   const uint16_t pc = m_pc;
   const uint16_t word = Read(pc);
@@ -200,6 +211,7 @@ inline void CMachine::Execute() {
         m_reg[7] = next;
         m_change.reg = 7;
         m_change.regValue = next;
+        OpenCall(next);
       } else if (page == pc) {
         m_end = RunEnd::SelfLoop;
       }
@@ -220,6 +232,7 @@ inline void CMachine::Execute() {
       --m_reg[6];
       m_pc = Read(m_reg[6]);
       --m_reg[6];
+      CloseCalls(m_pc);
       m_change.reg = 6;
       m_change.regValue = m_reg[6];
       m_change.ccSet = true;
@@ -241,14 +254,17 @@ inline void CMachine::Execute() {
         m_change.reg = 7;
         m_change.regValue = next;
         target = static_cast<uint16_t>(m_reg[(word >> 6) & 7] + (word & 0x3F));
-      } else if (target == pc) {
-        m_end = RunEnd::SelfLoop;
+        OpenCall(next);
+      } else {
+        if (target == pc) m_end = RunEnd::SelfLoop;
+        CloseCalls(target);
       }
       m_pc = target;
       break;
     }
     case 0xD:  // RET
       m_pc = m_reg[7];
+      CloseCalls(m_pc);
       break;
     case 0xE:  // LEA
       SetRegister(dr, page);
@@ -257,6 +273,7 @@ inline void CMachine::Execute() {
       m_reg[7] = next;
       m_change.reg = 7;
       m_change.regValue = next;
+      OpenCall(next);
       m_pc = Read(word & 0xFF);
       break;
   }
