@@ -25,7 +25,7 @@ QTextDocument::FindFlags SearchFlags(bool matchCase, bool wholeWord, bool forwar
 }
 }  // namespace
 
-CQuarvelView::CQuarvelView(DOZ2Iro* owner, QWidget* parent) : QPlainTextEdit(parent), m_pDocument(owner) {
+CQuarvelView::CQuarvelView(DOZ2Iro* owner, QWidget* parent) : CCodeEditor(parent), m_pDocument(owner) {
   m_pDocument->m_pEditView = this;
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -169,7 +169,7 @@ bool CQuarvelView::event(QEvent* event) {
     event->ignore();
     return true;
   }
-  return QPlainTextEdit::event(event);
+  return CCodeEditor::event(event);
 }
 
 void CQuarvelView::keyPressEvent(QKeyEvent* event) {
@@ -181,11 +181,11 @@ void CQuarvelView::keyPressEvent(QKeyEvent* event) {
     // Shift+Return would put a line separator inside the line, which the file cannot show as a line.
     QKeyEvent plain(event->type(), event->key(), mods & ~Qt::ShiftModifier, event->text(),
                     event->isAutoRepeat(), event->count());
-    QPlainTextEdit::keyPressEvent(&plain);
+    CCodeEditor::keyPressEvent(&plain);
     event->setAccepted(plain.isAccepted());
     return;
   }
-  QPlainTextEdit::keyPressEvent(event);
+  CCodeEditor::keyPressEvent(event);
 }
 
 void CQuarvelView::insertFromMimeData(const QMimeData* source) {
