@@ -264,4 +264,116 @@ TEST_F(MachineTest, OpenCallsFollowCallsAndReturns) {
   EXPECT_TRUE(machine_.OpenCalls().empty());
 }
 
+// Keyboard and display through the device registers, as loads and stores see them.
+TEST(DeviceTest, DisplayTakesTheLowByteAndKeepsTheWord) {
+  CScriptConsole console;
+  CMachine machine(console);
+  machine.Reset();
+  // STI R0, then LDI R1 of the display data; then LDI R2 of the display status.
+  for (auto [address, value] : Words{{0x3000, 0xB010}, {0x3001, 0xA210}, {0x3002, 0xA411}, {0x3010, 0xF3FF},
+                                     {0x3011, 0xF3FC}}) {
+    machine.SetWord(address, value);
+  }
+  machine.SetReg(0, 0x1241);
+  machine.Start(0x3000);
+  EXPECT_EQ(machine.Peek(0xF3FF), 0);
+  machine.Run(3);
+  EXPECT_EQ(console.Output(), "A");
+  EXPECT_EQ(machine.Reg(1), 0x1241);
+  EXPECT_EQ(machine.Reg(2), 0x8000);
+}
+
+TEST(DeviceTest, StoresToStatusAndKeyboardRegistersAreIgnored) {
+  CScriptConsole console("k");
+  CMachine machine(console);
+  machine.Reset();
+  for (uint16_t address : {0xF3FC, 0xF400, 0xF401}) machine.SetWord(address, 0x1111);
+  // STI R0 through pointers to xF3FC, xF400, xF401.
+  for (auto [address, value] : Words{{0x3000, 0xB010}, {0x3001, 0xB011}, {0x3002, 0xB012}, {0x3010, 0xF3FC},
+                                     {0x3011, 0xF400}, {0x3012, 0xF401}}) {
+    machine.SetWord(address, value);
+  }
+  machine.Start(0x3000);
+  machine.Run(3);
+  for (uint16_t address : {0xF3FC, 0xF400, 0xF401}) EXPECT_EQ(machine.Word(address), 0x1111) << address;
+  EXPECT_EQ(machine.Peek(0xF3FC), 0x8000);
+  EXPECT_EQ(machine.Peek(0xF400), 0x8000);
+  EXPECT_EQ(machine.Peek(0xF401), 'k');
+  EXPECT_EQ(console.KeysLeft(), 0u);
+}
+
+// A key taken by an instruction leaves the next one invisible until the next instruction.
+TEST(DeviceTest, NextKeyWaitsFromTheNextInstruction) {
+  CScriptConsole console("ab");
+  CMachine machine(console);
+  machine.Reset();
+  // RTI with R6 = xF401: CC from the key ('a', bit 0: P), then PC from the keyboard status.
+  machine.SetWord(0x3000, 0x8000);
+  machine.SetReg(6, 0xF401);
+  machine.Start(0x3000);
+  EXPECT_EQ(machine.Step(), RunEnd::Running);
+  EXPECT_EQ(machine.Condition(), Cc::P);
+  EXPECT_EQ(machine.Pc(), 0x0000);
+  EXPECT_EQ(machine.Peek(0xF400), 0x8000);
+  EXPECT_EQ(machine.Peek(0xF401), 'b');
+}
+
+TEST(DeviceTest, DataWithNoKeyIsTheLastKeyTaken) {
+  CScriptConsole console("z");
+  CMachine machine(console);
+  machine.Reset();
+  // LDI R0 and LDI R1 of the keyboard data, one after the other.
+  for (auto [address, value] : Words{{0x3000, 0xA010}, {0x3001, 0xA210}, {0x3010, 0xF401}}) {
+    machine.SetWord(address, value);
+  }
+  EXPECT_EQ(machine.Peek(0xF401), 'z');  // waiting, not taken
+  machine.Start(0x3000);
+  EXPECT_EQ(machine.Run(2), RunEnd::StepLimit);
+  EXPECT_EQ(machine.Reg(0), 'z');
+  EXPECT_EQ(machine.Reg(1), 'z');
+}
+
+// Only a status read that finds the script empty ends the run; the instruction completes first.
+TEST(DeviceTest, InputExhaustedAtTheFirstStatusReadAfterTheScript) {
+  struct Case {
+    const char* name;
+    std::string script;
+    Words memory;
+    RunEnd end;
+    uint64_t steps;
+  };
+  // x3000 LDI R0 status; BRzp back; LDI R0 data; BRnzp x3000 (reads status again).
+  const Words poll = {{0x3000, 0xA010}, {0x3001, 0x0600}, {0x3002, 0xA011}, {0x3003, 0x0E00},
+                      {0x3010, 0xF400}, {0x3011, 0xF401}};
+  const std::vector<Case> cases = {
+      {"empty from the start", "", poll, RunEnd::InputExhausted, 1},
+      {"after two keys", "ab", poll, RunEnd::InputExhausted, 9},
+      {"data reads alone never end it", "", {{0x3000, 0xA011}, {0x3001, 0x0E00}, {0x3011, 0xF401}},
+       RunEnd::StepLimit, 50},
+      {"a fetch of the status counts", "", {{0x3000, 0x2210}, {0x3001, 0xC040}, {0x3010, 0xF400}},
+       RunEnd::InputExhausted, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CScriptConsole console(c.script);
+    CMachine machine(console);
+    machine.Reset();
+    for (auto [address, value] : c.memory) machine.SetWord(address, value);
+    machine.Start(0x3000);
+    EXPECT_EQ(machine.Run(50), c.end);
+    EXPECT_EQ(machine.Steps(), c.steps);
+  }
+}
+
+TEST(DeviceTest, StartRunsTheClockWhateverAFileLoadedThere) {
+  CScriptConsole console;
+  CMachine machine(console);
+  machine.Reset();
+  std::string error;
+  ASSERT_TRUE(machine.LoadObject({0xFF, 0xFF, 0x00, 0x00}, error));
+  EXPECT_EQ(machine.Word(0xFFFF), 0);
+  machine.Start(0x3000);
+  EXPECT_EQ(machine.Word(0xFFFF), 0x8000);
+}
+
 }  // namespace
