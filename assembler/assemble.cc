@@ -1,10 +1,12 @@
 #include "assemble.h"
 
+#include "assemble_in_memory.h"
 #include "assembler.h"
 #include "parser.h"
 #include "strip_extension.h"
 
-void RunAssembly(const std::string& path, CTranslationTarget& target, std::string* fatalText) {
+void RunAssembly(const std::string& path, CTranslationTarget& target, std::string* fatalText,
+                 AssembledProgram* program) {
   if (fatalText) fatalText->clear();
   CAssembler assembler;
   ReportMessage(0, "Assembling %s...", path.c_str());
@@ -27,5 +29,10 @@ void RunAssembly(const std::string& path, CTranslationTarget& target, std::strin
   ReportMessage(0, "Pass %d - %d error(s)", 2, target.m_nErrors);
   if (target.m_nErrors != 0) return;
 
-  if (!assembler.WriteOutputs(StripExtension(path))) target.m_nErrors = -2;
+  if (!assembler.WriteOutputs(StripExtension(path))) {
+    target.m_nErrors = -2;
+  } else if (program) {
+    *program = AssembledProgram();
+    CollectAssembledProgram(assembler, *program);
+  }
 }

@@ -4,6 +4,8 @@
 
 #include "message_sink.h"
 
+struct AssembledProgram;
+
 /// Error count left by a run whose lexer stopped on a fatal condition: nothing was written and no
 /// pass-1 result was reported; the condition's text is in the run's `fatalText`.
 constexpr int kLexerFatal = -3;
@@ -14,5 +16,7 @@ constexpr int kLexerFatal = -3;
 ///
 /// Leaves in target.m_nErrors the number of errors, or -1 when the source could not be read, -2
 /// when an output could not be written, kLexerFatal when the lexer stopped (then `fatalText`, if
-/// given, receives its text; otherwise it is cleared).
-void RunAssembly(const std::string& path, CTranslationTarget& target, std::string* fatalText = nullptr);
+/// given, receives its text; otherwise it is cleared). When the outputs were written and `program`
+/// is given, it receives this run's words, symbols and statement lines (its messages stay empty).
+void RunAssembly(const std::string& path, CTranslationTarget& target, std::string* fatalText = nullptr,
+                 AssembledProgram* program = nullptr);
