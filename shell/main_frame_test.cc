@@ -118,6 +118,8 @@ class MainFrameTest : public QObject {
                          "&Edit: &Undo\tCtrl+Z | - | Cu&t\tCtrl+X | &Copy\tCtrl+C | &Paste\tCtrl+V | - | "
                          "&Find...\tCtrl+F | Find &Next\tF3 | R&eplace...\tCtrl+H",
                          "&Translate: Convert Base &2 | Convert Base 1&6 | &Assemble",
+                         "&Debug: &Run / Continue\tF8 | S&top\tShift+F8 | &Restart\tCtrl+Shift+F8 | - | "
+                         "Step &Into\tF11 | Step &Over\tF10 | Step O&ut\tShift+F11 | - | Toggle &Breakpoint\tF9",
                          "&Help: &About Quarvel...\tF1",
                      }));
   }
@@ -280,7 +282,7 @@ class MainFrameTest : public QObject {
     QVERIFY(line);
     QCOMPARE(line->width(), QFontMetrics(f->frame()->statusBar()->font()).horizontalAdvance("MMMMMM"));
     QCOMPARE(line->alignment(), Qt::AlignCenter);
-    QCOMPARE(f->frame()->statusBar()->findChildren<QLabel*>().size(), 5);
+    QCOMPARE(f->frame()->statusBar()->findChildren<QLabel*>().size(), 6);
   }
 
   // The line pane counts from 1 and shows the start of a selection, not its end.

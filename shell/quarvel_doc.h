@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <optional>
 
+#include "assemble_in_memory.h"
+#include "debug_target.h"
 #include "dialogs.h"
 #include "document.h"
 #include "message_sink.h"
@@ -23,7 +26,7 @@ constexpr qint64 kMaxFileSize = 1048575;
 
 /// The source document: the one file Quarvel edits, its two views and the running translation.
 /// The editor holds the text; the document keeps no copy.
-class DOZ2Iro : public platform::Document, public CTranslationTarget {
+class DOZ2Iro : public platform::Document, public CTranslationTarget, public CDebugTarget {
  public:
   DOZ2Iro();
   ~DOZ2Iro() override;
@@ -51,6 +54,10 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
   /// The printer of the run: what Print Setup and the print dialog choose serves the later jobs.
   QPrinter& Printer();
 
+  /// Debug > Run's first step: the program's object file brought up to date.
+  bool CanRun() const override;
+  std::optional<DebugProgram> BuildProgram() override;
+
   bool OnNewDocument() override;
   bool OnOpenDocument(const QString& path) override;
   bool OnSaveDocument(const QString& path) override;
@@ -68,7 +75,16 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
   /// False, after telling the user when they did not decide it, when nothing is to be written.
   bool EncodeForSaving(SourceText& text, EncodedSource& encoded);
 
+  /// The object file of `path` and whether it is newer than the source and, for an assembly source,
+  /// still the one the last assembly wrote.
+  QString ObjectPath() const;
+  bool ObjectUpToDate() const;
+
   TextEncoding m_encoding = TextEncoding::Utf8;
+  // The last assembly that wrote an object file: its program, and that file's time as it left it.
+  AssembledProgram m_lastAssembly;
+  QString m_strLastObject;
+  QDateTime m_lastObjectTime;
   LineEnd m_lineEnd = LineEnd::Lf;
   std::unique_ptr<QPrinter> m_pPrinter;
 };

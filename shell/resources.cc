@@ -31,6 +31,16 @@ const std::vector<Menu>& MenuBar() {
        {{"Convert Base &2", ID_TRANSLATE_BASE2},
         {"Convert Base 1&6", ID_TRANSLATE_BASE16},
         {"&Assemble", ID_TRANSLATE_ASSEMBLE}}},
+      {"&Debug",
+       {{"&Run / Continue\tF8", ID_DEBUG_RUN},
+        {"S&top\tShift+F8", ID_DEBUG_STOP},
+        {"&Restart\tCtrl+Shift+F8", ID_DEBUG_RESTART},
+        {nullptr, 0},
+        {"Step &Into\tF11", ID_DEBUG_STEP_INTO},
+        {"Step &Over\tF10", ID_DEBUG_STEP_OVER},
+        {"Step O&ut\tShift+F11", ID_DEBUG_STEP_OUT},
+        {nullptr, 0},
+        {"Toggle &Breakpoint\tF9", ID_DEBUG_TOGGLE_BREAKPOINT}}},
       {"&Help", {{"&About Quarvel...\tF1", ID_APP_ABOUT}}},
   };
   return menus;
@@ -58,6 +68,13 @@ const std::vector<Shortcut>& ShortcutTable() {
       {QKeySequence(Qt::Key_F6), ID_TRANSLATE_BASE16},
       {QKeySequence(Qt::Key_F7), ID_TRANSLATE_ASSEMBLE},
       {QKeySequence(Qt::CTRL | Qt::Key_Tab), ID_NEXT_PANE},
+      {QKeySequence(Qt::Key_F8), ID_DEBUG_RUN},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F8), ID_DEBUG_STOP},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8), ID_DEBUG_RESTART},
+      {QKeySequence(Qt::Key_F11), ID_DEBUG_STEP_INTO},
+      {QKeySequence(Qt::Key_F10), ID_DEBUG_STEP_OVER},
+      {QKeySequence(Qt::SHIFT | Qt::Key_F11), ID_DEBUG_STEP_OUT},
+      {QKeySequence(Qt::Key_F9), ID_DEBUG_TOGGLE_BREAKPOINT},
   };
   return table;
 }
@@ -102,6 +119,13 @@ QString PromptString(int id) {
       {ID_TRANSLATE_BASE2, "Convert a binary text file to true binary\nConvert from base 2"},
       {ID_TRANSLATE_BASE16, "Convert a hexadecimal text file into true binary\nConvert from base 16"},
       {ID_TRANSLATE_ASSEMBLE, "Assemble an LC2 assembly file\nAssemble"},
+      {ID_DEBUG_RUN, "Run the program, or continue it from where it stopped\nRun / Continue"},
+      {ID_DEBUG_STOP, "Stop the running program\nStop"},
+      {ID_DEBUG_RESTART, "Load the program again and run it from the start\nRestart"},
+      {ID_DEBUG_STEP_INTO, "Run one instruction\nStep Into"},
+      {ID_DEBUG_STEP_OVER, "Run one instruction; a subroutine call or trap runs to its return\nStep Over"},
+      {ID_DEBUG_STEP_OUT, "Run until the current subroutine returns\nStep Out"},
+      {ID_DEBUG_TOGGLE_BREAKPOINT, "Set or clear a breakpoint on the line of the caret\nToggle Breakpoint"},
       {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
   };
   auto it = prompts.find(id);
