@@ -1,6 +1,5 @@
 #include "assemble_in_memory.h"
 
-#include "assemble.h"
 #include "message_sink.h"
 #include "parser.h"
 

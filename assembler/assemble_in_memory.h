@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "assemble.h"
 #include "assembler.h"
 
 /// A program assembled without writing any file: what a simulator or debugger loads and shows.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "asm_keywords.h"
 #include "scanner.h"
 #include "text_file.h"
 
@@ -136,4 +137,13 @@ int CAsmLexer::Text(int code, const char* text, size_t length) {
 int CAsmLexer::Label(int code, const char* text, size_t length) {
   if (text[length - 1] == ':') --length;
   return Text(code, text, length);
+}
+
+int CAsmLexer::Word(int labelCode, const char* text, size_t length) {
+  if (text[length - 1] != ':') {
+    if (const AsmKeyword* keyword = FindKeyword(std::string_view(text, length))) {
+      return Number(keyword->token, keyword->value);
+    }
+  }
+  return Label(labelCode, text, length);
 }

@@ -58,6 +58,8 @@ class CAsmLexer {
   int Number(int code, int32_t value);
   int Text(int code, const char* text, size_t length);
   int Label(int code, const char* text, size_t length);
+  /// A mnemonic or trap name (asm_keywords.h) with its value, else a label; with a colon always a label.
+  int Word(int labelCode, const char* text, size_t length);
 
  private:
   void RecordFatal(const char* text);

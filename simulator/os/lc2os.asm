@@ -210,8 +210,9 @@ BAD_MSG .STRINGZ "\nA trap was executed with an illegal vector number.\n"
 
 ; ---------------------------------------------------------------------------
 ; HALT (xFD70): say goodbye, then clear bit 15 of the machine control
-; register. Should the clock be started again, every register is put back and
-; the routine returns to its caller.
+; register. While the clock stands, R1-R7 hold the caller's values and R0 the
+; control word that stopped it. Should the clock be started again, R0 is put
+; back too and the routine returns to its caller.
 ; ---------------------------------------------------------------------------
 DO_HALT ST    R0, HLT_R0
         ST    R1, HLT_R1
@@ -227,10 +228,10 @@ HLT_W   LDI   R2, DSR_B
 HLT_OFF LDI   R0, MCR_B         ; clear bit 15, keep the rest
         LD    R1, CLOCK_OFF
         AND   R0, R0, R1
+        LD    R1, HLT_R1        ; the caller's R1 and R2 are back before
+        LD    R2, HLT_R2        ; the clock stops: only R0 differs then
         STI   R0, MCR_B         ; the clock stops after this instruction
-        LD    R0, HLT_R0
-        LD    R1, HLT_R1
-        LD    R2, HLT_R2
+        LD    R0, HLT_R0        ; started again: R0 too, and return
         RET
 HLT_R0  .FILL 0
 HLT_R1  .FILL 0
