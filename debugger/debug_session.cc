@@ -157,11 +157,14 @@ bool CDebugSession::BuildAndLoad() {
   ApplyBreakpoints();
   ShowPanes();
   ShowStopped();
+  m_pRegisters->KeepAsBaseline();
+  ShowStopped();
   return true;
 }
 
 void CDebugSession::Launch(void (CRunController::*command)()) {
   SetState(QStringLiteral("Running"));
+  m_pRegisters->KeepAsBaseline();
   m_pRegisters->SetEditable(false);
   m_editor.SetExecutionLine(-1);
   (m_controller.*command)();

@@ -5,6 +5,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "disassembler.h"
 #include "lc2_number.h"
 
 int CMemoryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 65536; }
@@ -31,7 +32,7 @@ QVariant CMemoryModel::data(const QModelIndex& index, int role) const {
       return word < 0x100 && low >= 0x20 && low < 0x7F ? QString(QChar(low)) : QString();
     }
     case kDisassembly:
-      return QString();
+      return QString::fromStdString(Disassemble(word));
     case kLabel: {
       const auto found = m_labels.find(address);
       return found == m_labels.end() ? QString() : QString::fromStdString(found->second);

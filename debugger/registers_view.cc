@@ -32,13 +32,18 @@ CRegistersView::CRegistersView(QWidget* parent) : QTableWidget(10, 2, parent) {
 void CRegistersView::Show(const RegisterValues& values) {
   m_bFilling = true;
   for (int i = 0; i < 8; ++i) {
-    SetRow(i, HexText(values.reg[i]), SignedText(values.reg[i]), m_bShownOnce && values.reg[i] != m_shown.reg[i]);
+    SetRow(i, HexText(values.reg[i]), SignedText(values.reg[i]),
+           m_bHasBaseline && values.reg[i] != m_baseline.reg[i]);
   }
-  SetRow(kPcRow, HexText(values.pc), SignedText(values.pc), m_bShownOnce && values.pc != m_shown.pc);
-  SetRow(kCcRow, CcText(values.cc), QString(), m_bShownOnce && values.cc != m_shown.cc);
+  SetRow(kPcRow, HexText(values.pc), SignedText(values.pc), m_bHasBaseline && values.pc != m_baseline.pc);
+  SetRow(kCcRow, CcText(values.cc), QString(), m_bHasBaseline && values.cc != m_baseline.cc);
   m_bFilling = false;
   m_shown = values;
-  m_bShownOnce = true;
+}
+
+void CRegistersView::KeepAsBaseline() {
+  m_baseline = m_shown;
+  m_bHasBaseline = true;
 }
 
 void CRegistersView::SetRow(int row, const QString& hex, const QString& decimal, bool changed) {

@@ -26,8 +26,11 @@ class CRegistersView : public QTableWidget {
 
   explicit CRegistersView(QWidget* parent = nullptr);
 
-  /// Shows `values`, marking what differs from the values shown before.
+  /// Shows `values`, marking what differs from the values of the last KeepAsBaseline.
   void Show(const RegisterValues& values);
+  /// The values shown now become those that later ones are compared with: at a load, and as a run
+  /// or step starts.
+  void KeepAsBaseline();
   /// Whether the user may type new values (only while the machine is stopped).
   void SetEditable(bool editable);
   /// Whether row `row` is marked as changed by the last step or run.
@@ -41,7 +44,8 @@ class CRegistersView : public QTableWidget {
   void OnItemChanged(QTableWidgetItem* item);
 
   RegisterValues m_shown;
-  bool m_bShownOnce = false;
+  RegisterValues m_baseline;
+  bool m_bHasBaseline = false;
   bool m_bFilling = false;
   bool m_bEditable = false;
 };
