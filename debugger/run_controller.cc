@@ -1,12 +1,12 @@
 #include "run_controller.h"
 
-#include <limits>
-
 #include "os_image.h"
 
 namespace {
 
-constexpr uint64_t kUnlimited = std::numeric_limits<uint64_t>::max();
+// As good as no limit: a run of this many instructions would take hours, and the sum of it and any
+// step count stays far from wrapping.
+constexpr uint64_t kUnlimited = uint64_t{1} << 48;
 
 // JSR, JSRR and TRAP: the instructions Step Over runs through as one step.
 bool IsCall(uint16_t word) {
@@ -183,6 +183,8 @@ RunEnd CRunController::RunUntilEnd(int target, size_t depth) {
         if (m_bStopWanted) return RunEnd::Stopped;
         break;
       case RunEnd::StepLimit:
+        if (m_bStopWanted) return RunEnd::Stopped;
+        Publish();
         break;
       default:
         return end;

@@ -128,43 +128,50 @@ void CMachine::WriteDevice(uint16_t address, uint16_t value) {
       m_memory[address] = value;
       if (!(value & kClockRunning)) m_end = RunEnd::Halted;
       break;
-    case kDisplayStatus:
-    case kKeyboardStatus:
-    case kKeyboardData:
-      return;  // read-only registers: the store does nothing
     default:
-      m_memory[address] = value;
-      break;
+      break;  // the status and keyboard registers are read-only: the store does nothing
   }
-  m_change.memoryWritten = true;
-  m_change.memoryAddress = address;
-  m_change.memoryValue = value;
 }
 
-inline uint16_t CMachine::Read(uint16_t address) {
+// The device functions see the step number and report an end through the members; the cursor
+// takes them back, on the devices' path only.
+inline uint16_t CMachine::Read(uint16_t address, Cursor& cursor) {
   // One range check keeps the devices off the common path; xF3FD and xF3FE fall through to memory.
-  if (static_cast<uint16_t>(address - kDisplayStatus) <= kKeyboardData - kDisplayStatus) [[unlikely]]
-    return ReadDevice(address);
+  if (static_cast<uint16_t>(address - kDisplayStatus) <= kKeyboardData - kDisplayStatus) [[unlikely]] {
+    m_steps = cursor.step;
+    const uint16_t value = ReadDevice(address);
+    if (m_end != RunEnd::Running) cursor.end = m_end;
+    return value;
+  }
   return m_memory[address];
 }
 
-inline void CMachine::Write(uint16_t address, uint16_t value) {
+template <bool kRecord>
+inline void CMachine::Write(uint16_t address, uint16_t value, Cursor& cursor) {
   if (address >= kDisplayStatus && (address <= kKeyboardData || address == kMachineControl)) [[unlikely]] {
+    m_steps = cursor.step;
     WriteDevice(address, value);
-    return;
+    if (m_end != RunEnd::Running) cursor.end = m_end;
+    if (address != kDisplayData && address != kMachineControl) return;
+  } else {
+    m_memory[address] = value;
   }
-  m_memory[address] = value;
-  m_change.memoryWritten = true;
-  m_change.memoryAddress = address;
-  m_change.memoryValue = value;
+  if constexpr (kRecord) {
+    m_change.memoryWritten = true;
+    m_change.memoryAddress = address;
+    m_change.memoryValue = value;
+  }
 }
 
-inline void CMachine::SetRegister(int index, uint16_t value) {
-  m_reg[index] = value;
-  m_cc = CcOf(value);
-  m_change.reg = index;
-  m_change.regValue = value;
-  m_change.ccSet = true;
+template <bool kRecord>
+inline void CMachine::SetRegister(std::array<uint16_t, 8>& reg, Cursor& cursor, int index, uint16_t value) {
+  reg[index] = value;
+  cursor.cc = CcOf(value);
+  if constexpr (kRecord) {
+    m_change.reg = index;
+    m_change.regValue = value;
+    m_change.ccSet = true;
+  }
 }
 
 void CMachine::OpenCall(uint16_t returnAddress) {
@@ -177,137 +184,160 @@ void CMachine::CloseCalls(uint16_t target) {
   if (found != m_openCalls.rend()) m_openCalls.erase(std::prev(found.base()), m_openCalls.end());
 }
 
-inline void CMachine::Execute() {
-  const uint16_t pc = m_pc;
-  const uint16_t word = Read(pc);
+template <bool kRecord>
+inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
+  const uint16_t pc = cursor.pc;
+  const uint16_t word = Read(pc, cursor);
   const uint16_t next = static_cast<uint16_t>(pc + 1);
-  m_pc = next;
-  m_change = StepChange{};
-  m_change.address = pc;
-  m_change.word = word;
+  cursor.pc = next;
+  if constexpr (kRecord) {
+    m_change.address = pc;
+    m_change.word = word;
+    m_change.reg = -1;
+    m_change.memoryWritten = false;
+    m_change.ccSet = false;
+  }
+  auto link = [&] {
+    reg[7] = next;
+    OpenCall(next);
+    if constexpr (kRecord) {
+      m_change.reg = 7;
+      m_change.regValue = next;
+    }
+  };
 
   const int dr = (word >> 9) & 7;
+  const uint16_t source = reg[(word >> 6) & 7];
   const uint16_t page = static_cast<uint16_t>((next & kPageMask) | (word & 0x1FF));
-  const uint16_t base = static_cast<uint16_t>(m_reg[(word >> 6) & 7] + (word & 0x3F));
-  const uint16_t operand2 = (word & 0x20) ? SignExtend5(word) : m_reg[word & 7];
+  const uint16_t base = static_cast<uint16_t>(source + (word & 0x3F));
   switch (word >> 12) {
     case 0x0:  // BR
-      if (((word >> 9) & NzpBit(m_cc)) != 0) {
-        if (page == pc) m_end = RunEnd::SelfLoop;
-        m_pc = page;
+      if (((word >> 9) & NzpBit(cursor.cc)) != 0) {
+        if (page == pc) cursor.end = RunEnd::SelfLoop;
+        cursor.pc = page;
       }
       break;
     case 0x1:  // ADD
-      SetRegister(dr, static_cast<uint16_t>(m_reg[(word >> 6) & 7] + operand2));
+      SetRegister<kRecord>(reg, cursor, dr,
+                           static_cast<uint16_t>(source + ((word & 0x20) ? SignExtend5(word) : reg[word & 7])));
       break;
     case 0x2:  // LD
-      SetRegister(dr, Read(page));
+      SetRegister<kRecord>(reg, cursor, dr, Read(page, cursor));
       break;
     case 0x3:  // ST
-      Write(page, m_reg[dr]);
+      Write<kRecord>(page, reg[dr], cursor);
       break;
     case 0x4:  // JSR, JMP
       if (word & 0x800) {
-        m_reg[7] = next;
-        m_change.reg = 7;
-        m_change.regValue = next;
-        OpenCall(next);
+        link();
       } else if (page == pc) {
-        m_end = RunEnd::SelfLoop;
+        cursor.end = RunEnd::SelfLoop;
       }
-      m_pc = page;
+      cursor.pc = page;
       break;
     case 0x5:  // AND
-      SetRegister(dr, m_reg[(word >> 6) & 7] & operand2);
+      SetRegister<kRecord>(reg, cursor, dr, source & ((word & 0x20) ? SignExtend5(word) : reg[word & 7]));
       break;
     case 0x6:  // LDR
-      SetRegister(dr, Read(base));
+      SetRegister<kRecord>(reg, cursor, dr, Read(base, cursor));
       break;
     case 0x7:  // STR
-      Write(base, m_reg[dr]);
+      Write<kRecord>(base, reg[dr], cursor);
       break;
     case 0x8: {  // RTI
-      const uint16_t saved = Read(m_reg[6]);
-      m_cc = (saved & 4) ? Cc::N : (saved & 2) ? Cc::Z : (saved & 1) ? Cc::P : Cc::Z;
-      --m_reg[6];
-      m_pc = Read(m_reg[6]);
-      --m_reg[6];
-      CloseCalls(m_pc);
-      m_change.reg = 6;
-      m_change.regValue = m_reg[6];
-      m_change.ccSet = true;
+      const uint16_t saved = Read(reg[6], cursor);
+      cursor.cc = (saved & 4) ? Cc::N : (saved & 2) ? Cc::Z : (saved & 1) ? Cc::P : Cc::Z;
+      --reg[6];
+      cursor.pc = Read(reg[6], cursor);
+      --reg[6];
+      CloseCalls(cursor.pc);
+      if constexpr (kRecord) {
+        m_change.reg = 6;
+        m_change.regValue = reg[6];
+        m_change.ccSet = true;
+      }
       break;
     }
     case 0x9:  // NOT
-      SetRegister(dr, static_cast<uint16_t>(~m_reg[(word >> 6) & 7]));
+      SetRegister<kRecord>(reg, cursor, dr, static_cast<uint16_t>(~source));
       break;
     case 0xA:  // LDI
-      SetRegister(dr, Read(Read(page)));
+      SetRegister<kRecord>(reg, cursor, dr, Read(Read(page, cursor), cursor));
       break;
     case 0xB:  // STI
-      Write(Read(page), m_reg[dr]);
+      Write<kRecord>(Read(page, cursor), reg[dr], cursor);
       break;
-    case 0xC: {  // JSRR, JMPR: the link is written first, so JSRR R7 jumps from the new R7
-      uint16_t target = base;
+    case 0xC:  // JSRR, JMPR: the link is written first, so JSRR R7 jumps from the new R7
       if (word & 0x800) {
-        m_reg[7] = next;
-        m_change.reg = 7;
-        m_change.regValue = next;
-        target = static_cast<uint16_t>(m_reg[(word >> 6) & 7] + (word & 0x3F));
-        OpenCall(next);
+        link();
+        cursor.pc = static_cast<uint16_t>(reg[(word >> 6) & 7] + (word & 0x3F));
       } else {
-        if (target == pc) m_end = RunEnd::SelfLoop;
-        CloseCalls(target);
+        if (base == pc) cursor.end = RunEnd::SelfLoop;
+        CloseCalls(base);
+        cursor.pc = base;
       }
-      m_pc = target;
       break;
-    }
     case 0xD:  // RET
-      m_pc = m_reg[7];
-      CloseCalls(m_pc);
+      cursor.pc = reg[7];
+      CloseCalls(cursor.pc);
       break;
     case 0xE:  // LEA
-      SetRegister(dr, page);
+      SetRegister<kRecord>(reg, cursor, dr, page);
       break;
     case 0xF:  // TRAP
-      m_reg[7] = next;
-      m_change.reg = 7;
-      m_change.regValue = next;
-      OpenCall(next);
-      m_pc = Read(word & 0xFF);
+      link();
+      cursor.pc = Read(word & 0xFF, cursor);
       break;
   }
-  ++m_steps;
+  ++cursor.step;
 }
 
 RunEnd CMachine::Step() {
   StartClock();
   m_end = RunEnd::Running;
-  Execute();
-  return m_end;
+  Cursor cursor{m_pc, m_cc, m_steps, RunEnd::Running};
+  Execute<true>(m_reg, cursor);
+  m_pc = cursor.pc;
+  m_cc = cursor.cc;
+  m_steps = cursor.step;
+  return cursor.end;
 }
 
 template <bool kCheckBreakpoints>
 RunEnd CMachine::RunLoop(uint64_t limit) {
-  uint64_t done = 0;
-  while (done < limit) {
-    if (m_stopRequested.exchange(false, std::memory_order_relaxed)) return RunEnd::Stopped;
-    const uint64_t chunkEnd = done + std::min(limit - done, kStopCheckInterval);
-    for (; done < chunkEnd; ++done) {
+  std::array<uint16_t, 8> reg = m_reg;
+  Cursor cursor{m_pc, m_cc, m_steps, RunEnd::Running};
+  const uint64_t first = m_steps;
+  const uint64_t last = m_steps + limit;
+  while (cursor.step < last && cursor.end == RunEnd::Running) {
+    if (m_stopRequested.exchange(false, std::memory_order_relaxed)) {
+      cursor.end = RunEnd::Stopped;
+      break;
+    }
+    const uint64_t chunkEnd = cursor.step + std::min(last - cursor.step, kStopCheckInterval);
+    while (cursor.step < chunkEnd) {
       if constexpr (kCheckBreakpoints) {
-        if (done != 0 && m_breakpoints[m_pc]) return RunEnd::Breakpoint;
+        if (cursor.step != first && m_breakpoints[cursor.pc]) {
+          cursor.end = RunEnd::Breakpoint;
+          break;
+        }
       }
-      Execute();
-      if (m_end != RunEnd::Running) [[unlikely]]
-        return m_end;
+      Execute<false>(reg, cursor);
+      if (cursor.end != RunEnd::Running) [[unlikely]]
+        break;
     }
   }
-  return RunEnd::StepLimit;
+  m_reg = reg;
+  m_pc = cursor.pc;
+  m_cc = cursor.cc;
+  m_steps = cursor.step;
+  return cursor.end == RunEnd::Running ? RunEnd::StepLimit : cursor.end;
 }
 
 RunEnd CMachine::Run(uint64_t limit) {
   StartClock();
   m_end = RunEnd::Running;
+  m_change = StepChange{};
   return m_breakpointCount > 0 ? RunLoop<true>(limit) : RunLoop<false>(limit);
 }
 
@@ -317,7 +347,10 @@ uint16_t CMachine::Peek(uint16_t address) {
       return LookForKey() == KeyLook::Waiting ? 0x8000 : 0;
     case kKeyboardData:
       return LookForKey() == KeyLook::Waiting ? m_key : m_lastKey;
+    case kDisplayStatus:
+    case kDisplayData:
+      return ReadDevice(address);
     default:
-      return Read(address);
+      return m_memory[address];
   }
 }

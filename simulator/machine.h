@@ -104,7 +104,7 @@ class CMachine {
 
   /// Instructions executed since Reset, the last one included.
   uint64_t Steps() const { return m_steps; }
-  /// What the last instruction executed changed.
+  /// What the last instruction run by Step changed (Run keeps no record, for speed).
   const StepChange& LastChange() const { return m_change; }
   /// Return addresses of the calls (JSR, JSRR, TRAP) not yet returned from, innermost last, for the
   /// debugger's Step Out. A RET, JMPR or RTI to one of them closes it and every call made after it;
@@ -113,16 +113,27 @@ class CMachine {
   static constexpr size_t kMaxOpenCalls = 256;
 
  private:
-  uint16_t Read(uint16_t address);
-  void Write(uint16_t address, uint16_t value);
   uint16_t ReadDevice(uint16_t address);
   void WriteDevice(uint16_t address, uint16_t value);
+  /// What an instruction works on besides the registers. Run keeps it in local variables, which
+  /// the compiler can hold in machine registers: members would go through memory every step.
+  struct Cursor {
+    uint16_t pc;
+    Cc cc;
+    uint64_t step;  // the running instruction's number, from 0 at Reset
+    RunEnd end;
+  };
   enum class KeyLook { Waiting, None, Exhausted };
   KeyLook LookForKey();
-  void Execute();
-  void SetRegister(int index, uint16_t value);
   void OpenCall(uint16_t returnAddress);
   void CloseCalls(uint16_t target);
+  uint16_t Read(uint16_t address, Cursor& cursor);
+  template <bool kRecord>
+  void Write(uint16_t address, uint16_t value, Cursor& cursor);
+  template <bool kRecord>
+  void SetRegister(std::array<uint16_t, 8>& reg, Cursor& cursor, int index, uint16_t value);
+  template <bool kRecord>
+  void Execute(std::array<uint16_t, 8>& reg, Cursor& cursor);
   template <bool kCheckBreakpoints>
   RunEnd RunLoop(uint64_t limit);
   void StartClock();
