@@ -48,3 +48,6 @@ done
 
 # The editor on the offscreen platform, when the GUI was built: see bench/README.md.
 if [ -x "$build/bin/editor_bench" ]; then echo; QT_QPA_PLATFORM=offscreen "$build/bin/editor_bench"; fi
+
+# Quarvel's Run against lc2sim, when the GUI was built: see bench/README.md.
+if [ -x "$build/bin/debugger_bench" ]; then echo; QT_QPA_PLATFORM=offscreen "$build/bin/debugger_bench"; fi
