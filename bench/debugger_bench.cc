@@ -47,7 +47,7 @@ GuiRun RunOnce(CQuarvelApp& app) {
   });
   clock.start();
   app.Router().Execute(ID_DEBUG_RUN);
-  QTest::qWaitFor([&] { return !session.IsRunning(); }, 600000);
+  if (!QTest::qWaitFor([&] { return !session.IsRunning(); }, 600000)) std::fprintf(stderr, "debugger_bench: the run did not end\n");
   gap();
   run.seconds = clock.nsecsElapsed() / 1e9;
   run.steps = session.Steps();

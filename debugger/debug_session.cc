@@ -203,7 +203,14 @@ void CDebugSession::ShowStopped() {
 }
 
 void CDebugSession::ShowPanes() {
+  const bool first = m_pRegistersDock->isHidden() && m_pMemoryDock->isHidden() && m_pConsoleDock->isHidden();
   for (QDockWidget* dock : {m_pRegistersDock, m_pMemoryDock, m_pConsoleDock}) dock->show();
+  if (!first) return;
+  // The registers as tall as their rows, the memory the rest beside the editor, a few console lines.
+  const int lines = m_pConsole->fontMetrics().lineSpacing();
+  m_window.resizeDocks({m_pRegistersDock, m_pConsoleDock}, {m_pRegisters->HeightNeeded(), 6 * lines},
+                       Qt::Vertical);
+  m_window.resizeDocks({m_pMemoryDock}, {m_pMemory->WidthNeeded()}, Qt::Horizontal);
 }
 
 void CDebugSession::SetState(const QString& text) {

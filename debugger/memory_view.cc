@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -93,7 +94,18 @@ CMemoryView::CMemoryView(QWidget* parent) : QWidget(parent), m_pTable(new QTable
   m_pTable->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_pTable->setSelectionMode(QAbstractItemView::SingleSelection);
   m_pTable->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
-  m_pTable->setColumnWidth(CMemoryModel::kMark, m_pTable->fontMetrics().height() + 6);
+  // Widths from sample texts: measuring 65,536 rows would take long.
+  const QFontMetrics metrics = m_pTable->fontMetrics();
+  const int padding = 2 * metrics.averageCharWidth();
+  m_pTable->setColumnWidth(CMemoryModel::kMark, metrics.height() + 6);
+  for (auto [column, sample] : {std::pair{CMemoryModel::kAddress, "Address"}, std::pair{CMemoryModel::kHex, "xFFFF"},
+                                std::pair{CMemoryModel::kDecimal, "Decimal"},
+                                std::pair{CMemoryModel::kChar, "Char"}}) {
+    m_pTable->setColumnWidth(column, metrics.horizontalAdvance(QString::fromLatin1(sample)) + padding);
+  }
+  // About the widest text an instruction takes.
+  m_pTable->setColumnWidth(CMemoryModel::kDisassembly,
+                           metrics.horizontalAdvance(QString::fromStdString(Disassemble(0x1DB0))) + padding);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_pGoTo);
@@ -106,8 +118,14 @@ CMemoryView::CMemoryView(QWidget* parent) : QWidget(parent), m_pTable(new QTable
   });
 }
 
+int CMemoryView::WidthNeeded() const {
+  int width = 2 * m_pTable->frameWidth() + m_pTable->verticalScrollBar()->sizeHint().width();
+  for (int column = 0; column < CMemoryModel::kLabel; ++column) width += m_pTable->columnWidth(column);
+  return width + m_pTable->fontMetrics().horizontalAdvance(QStringLiteral("LABEL12"));
+}
+
 void CMemoryView::GoTo(uint16_t address) {
-  const QModelIndex row = m_model.index(address, CMemoryModel::kAddress);
+  const QModelIndex row = m_model.index(address, CMemoryModel::kMark);
   m_pTable->scrollTo(row, QAbstractItemView::PositionAtCenter);
   m_pTable->selectRow(address);
 }

@@ -53,6 +53,8 @@ class CMemoryView : public QWidget {
 
   CMemoryModel& Model() { return m_model; }
   QTableView* Table() const { return m_pTable; }
+  /// The width that shows every column but the label's in full.
+  int WidthNeeded() const;
   /// Scrolls `address` into the middle of the pane and selects it.
   void GoTo(uint16_t address);
   /// Goes to the address or label typed; false when it is neither.

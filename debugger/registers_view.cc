@@ -26,6 +26,7 @@ CRegistersView::CRegistersView(QWidget* parent) : QTableWidget(10, 2, parent) {
   // CC has one spelling only.
   item(kCcRow, 1)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   SetEditable(false);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   connect(this, &QTableWidget::itemChanged, this, &CRegistersView::OnItemChanged);
 }
 
@@ -56,6 +57,12 @@ void CRegistersView::SetRow(int row, const QString& hex, const QString& decimal,
     cell->setForeground(changed ? QBrush(QColor(0xc6, 0x28, 0x28)) : palette().brush(QPalette::Text));
     cell->setData(Qt::UserRole, changed);
   }
+}
+
+int CRegistersView::HeightNeeded() const {
+  int height = horizontalHeader()->height() + 2 * frameWidth();
+  for (int row = 0; row < rowCount(); ++row) height += rowHeight(row);
+  return height;
 }
 
 bool CRegistersView::IsMarked(int row) const { return item(row, 0)->data(Qt::UserRole).toBool(); }

@@ -33,6 +33,9 @@ class CRegistersView : public QTableWidget {
   void KeepAsBaseline();
   /// Whether the user may type new values (only while the machine is stopped).
   void SetEditable(bool editable);
+  /// The height that shows every row.
+  int HeightNeeded() const;
+  QSize sizeHint() const override { return {QTableWidget::sizeHint().width(), HeightNeeded()}; }
   /// Whether row `row` is marked as changed by the last step or run.
   bool IsMarked(int row) const;
 
