@@ -89,7 +89,7 @@ CDebugSession::~CDebugSession() = default;
 bool CDebugSession::CanRun() const { return !IsRunning() && m_target.CanRun(); }
 
 uint64_t CDebugSession::Steps() const {
-  return IsRunning() ? m_controller.Snapshot().steps : const_cast<CRunController&>(m_controller).Machine().Steps();
+  return IsRunning() ? m_controller.PublishedSteps() : m_controller.Machine().Steps();
 }
 
 void CDebugSession::Run() {
@@ -156,6 +156,7 @@ bool CDebugSession::BuildAndLoad() {
   m_pConsole->clear();
   ApplyBreakpoints();
   ShowPanes();
+  // A fresh program has nothing changed to mark.
   ShowStopped();
   m_pRegisters->KeepAsBaseline();
   ShowStopped();

@@ -93,11 +93,7 @@ void CRunController::ClearBreakpoints() {
     m_breakpoints.clear();
     m_bBreakpointsChanged = true;
   }
-  if (m_bRunning) {
-    RequestRefresh();
-  } else {
-    ApplyBreakpointChanges();
-  }
+  TakeBreakpointChanges();
 }
 
 void CRunController::SetBreakpoint(uint16_t address, bool on) {
@@ -110,6 +106,10 @@ void CRunController::SetBreakpoint(uint16_t address, bool on) {
     }
     m_bBreakpointsChanged = true;
   }
+  TakeBreakpointChanges();
+}
+
+void CRunController::TakeBreakpointChanges() {
   if (m_bRunning) {
     // The worker takes the change at its next pause, which this asks for.
     RequestRefresh();
@@ -126,6 +126,11 @@ bool CRunController::HasBreakpoint(uint16_t address) const {
 MachineSnapshot CRunController::Snapshot() const {
   std::lock_guard lock(m_mutex);
   return m_snapshot;
+}
+
+uint64_t CRunController::PublishedSteps() const {
+  std::lock_guard lock(m_mutex);
+  return m_snapshot.steps;
 }
 
 void CRunController::Launch(int target, size_t depth) {

@@ -78,8 +78,11 @@ class CRunController : public QObject {
 
   /// The machine, for reading and editing while it does not run.
   CMachine& Machine() { return m_machine; }
+  const CMachine& Machine() const { return m_machine; }
   /// The state last published by the running machine.
   MachineSnapshot Snapshot() const;
+  /// The step count of the state last published, without copying the rest.
+  uint64_t PublishedSteps() const;
 
   /// The run's own clock: when Stop was last asked for, and when the last run ended.
   std::chrono::steady_clock::time_point StopAskedAt() const { return m_stopAskedAt; }
@@ -94,6 +97,8 @@ class CRunController : public QObject {
   void Work(int target, size_t depth);
   RunEnd RunUntilEnd(int target, size_t depth);
   void Publish();
+  /// Brings the machine's breakpoints in line with the set: now, or at the worker's next pause.
+  void TakeBreakpointChanges();
   void ApplyBreakpointChanges();
   void RequestRefresh();
   void Finish();
