@@ -94,7 +94,7 @@ uint64_t CDebugSession::Steps() const {
 
 void CDebugSession::Run() {
   if (!CanRun()) return;
-  if (IsPaused() && m_bEditedSinceLoad) {
+  if (CanContinue() && m_bEditedSinceLoad) {
     const platform::Answer answer = platform::CurrentDialogs().MessageBox(
         &m_window,
         QStringLiteral("The program has changed since it was loaded.\n"
@@ -102,7 +102,7 @@ void CDebugSession::Run() {
                        "Choose No to go on with the program as it was loaded."),
         QStringLiteral("Run"), platform::Buttons::YesNo, platform::Icon::Warning);
     if (answer == platform::Answer::No) return Launch(&CRunController::Continue);
-  } else if (IsPaused()) {
+  } else if (CanContinue()) {
     return Launch(&CRunController::Continue);
   }
   if (BuildAndLoad()) Launch(&CRunController::Continue);
@@ -127,6 +127,8 @@ void CDebugSession::StepOver() {
 void CDebugSession::StepOut() {
   if (InSubroutine()) Launch(&CRunController::StepOut);
 }
+
+bool CDebugSession::CanContinue() const { return IsPaused() && m_target.SourcePath() == m_strLoadedFrom; }
 
 bool CDebugSession::BuildAndLoad() {
   std::optional<DebugProgram> program = m_target.BuildProgram();
@@ -153,6 +155,7 @@ bool CDebugSession::BuildAndLoad() {
   m_pMemory->Model().SetLabels(std::move(labels));
   m_nBlockCount = m_editor.blockCount();
   m_bEditedSinceLoad = false;
+  m_strLoadedFrom = m_target.SourcePath();
   m_pConsole->clear();
   ApplyBreakpoints();
   ShowPanes();

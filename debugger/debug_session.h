@@ -66,6 +66,8 @@ class CDebugSession : public QObject {
 
  private:
   bool BuildAndLoad();
+  /// Whether the loaded program stopped where it can go on, and is the document's.
+  bool CanContinue() const;
   void Launch(void (CRunController::*command)());
   void OnEnded(RunEnd end);
   void OnRefreshed();
@@ -98,6 +100,7 @@ class CDebugSession : public QObject {
   std::map<std::string, uint16_t> m_symbols;
   int m_nBlockCount = 0;
   bool m_bEditedSinceLoad = false;
+  QString m_strLoadedFrom;  // the document's file when the program was loaded
   // Breakpoints at addresses without a source line: the operating system's, or a .bin program's.
   std::set<uint16_t> m_addressBreakpoints;
   QString m_stateText;

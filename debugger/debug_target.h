@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -19,6 +20,8 @@ class CDebugTarget {
   virtual ~CDebugTarget() = default;
   /// Whether the document is one a program comes from: assembly (.asm), base 2 (.bin) or base 16 (.hex).
   virtual bool CanRun() const = 0;
+  /// The document's file; a program loaded from another file is not the document's to go on with.
+  virtual QString SourcePath() const = 0;
   /// Saves and translates the document as the translate commands do, when its object file is not up
   /// to date, with their messages in the pane. Nothing when that fails or reports errors.
   virtual std::optional<DebugProgram> BuildProgram() = 0;

@@ -223,6 +223,23 @@ class DebuggerTest : public QObject {
     QVERIFY(session().IsPaused());
   }
 
+  // A breakpoint set while the program runs stops it there; Stop ends a wait for a key.
+  void breakpointWhileRunningAndStopWhileWaiting() {
+    Open(kRunaway);
+    Press(Qt::Key_F8);
+    QTRY_VERIFY(session().Steps() > 0);
+    BreakOnLine(3);  // BRnzp LOOP
+    QTRY_VERIFY(!session().IsRunning());
+    QCOMPARE(status(), QString("Breakpoint at x3001"));
+
+    Open(kEcho);
+    Press(Qt::Key_F8);
+    QTRY_COMPARE(status(), QString("Waiting for input"));
+    Press(Qt::Key_F8, Qt::ShiftModifier);
+    QTRY_VERIFY(!session().IsRunning());
+    QCOMPARE(status(), QString("Stopped"));
+  }
+
   // Keys typed into the console reach a GETC loop one at a time, in order, even when typed ahead.
   void consoleKeysReachGetc() {
     Open(kEcho);

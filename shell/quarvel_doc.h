@@ -56,6 +56,7 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget, public CDe
 
   /// Debug > Run's first step: the program's object file brought up to date.
   bool CanRun() const override;
+  QString SourcePath() const override { return GetPathName(); }
   std::optional<DebugProgram> BuildProgram() override;
 
   bool OnNewDocument() override;
