@@ -41,13 +41,15 @@ GuiRun RunOnce(CQuarvelApp& app) {
     run.worstGapMs = std::max(run.worstGapMs, (now - last) / 1e6);
     last = now;
   };
-  const QMetaObject::Connection refreshed = QObject::connect(&session.Controller(), &CRunController::refreshed, [&] {
-    ++run.refreshes;
-    gap();
-  });
+  const QMetaObject::Connection refreshed =
+      QObject::connect(&session.Controller(), &CRunController::refreshed, [&] {
+        ++run.refreshes;
+        gap();
+      });
   clock.start();
   app.Router().Execute(ID_DEBUG_RUN);
-  if (!QTest::qWaitFor([&] { return !session.IsRunning(); }, 600000)) std::fprintf(stderr, "debugger_bench: the run did not end\n");
+  if (!QTest::qWaitFor([&] { return !session.IsRunning(); }, 600000))
+    std::fprintf(stderr, "debugger_bench: the run did not end\n");
   gap();
   run.seconds = clock.nsecsElapsed() / 1e9;
   run.steps = session.Steps();
@@ -98,15 +100,15 @@ int main(int argc, char** argv) {
   const double lc2sim = Lc2simSeconds(dir.filePath("countdown.obj"));
   const double guiRate = best.steps / best.seconds;
   std::printf("%-44s %12llu\n", "instructions", static_cast<unsigned long long>(best.steps));
-  std::printf("%-44s %10.1f ms  %.1f M instructions/s\n", "Quarvel Run (F8 to Halted), best", best.seconds * 1e3,
-              guiRate / 1e6);
+  std::printf("%-44s %10.1f ms  %.1f M instructions/s\n", "Quarvel Run (F8 to Halted), best",
+              best.seconds * 1e3, guiRate / 1e6);
   if (lc2sim > 0) {
     const double simRate = best.steps / lc2sim;
     std::printf("%-44s %10.1f ms  %.1f M instructions/s\n", "lc2sim, whole process, best", lc2sim * 1e3,
                 simRate / 1e6);
     std::printf("%-44s %10.0f %%\n", "Quarvel against lc2sim", 100 * guiRate / simRate);
   }
-  std::printf("%-44s %10.1f ms  (%d refreshes in the best run)\n", "longest gap between pane refreshes", worstGap,
-              best.refreshes);
+  std::printf("%-44s %10.1f ms  (%d refreshes in the best run)\n", "longest gap between pane refreshes",
+              worstGap, best.refreshes);
   return 0;
 }

@@ -43,7 +43,8 @@ bool MayHoldStatement(QString text) {
 
 std::vector<uint16_t> AllWords(const CMachine& machine) {
   std::vector<uint16_t> words(65536);
-  for (int address = 0; address < 65536; ++address) words[address] = machine.Word(static_cast<uint16_t>(address));
+  for (int address = 0; address < 65536; ++address)
+    words[address] = machine.Word(static_cast<uint16_t>(address));
   return words;
 }
 
@@ -56,10 +57,10 @@ CDebugSession::CDebugSession(QMainWindow& window, CCodeEditor& editor, CDebugTar
       m_pRegisters(new CRegistersView),
       m_pMemory(new CMemoryView),
       m_pConsole(new CConsoleView) {
-  m_pRegistersDock = MakeDock(window, QStringLiteral("Registers"), QStringLiteral("registersDock"), m_pRegisters,
-                              Qt::RightDockWidgetArea);
-  m_pMemoryDock =
-      MakeDock(window, QStringLiteral("Memory"), QStringLiteral("memoryDock"), m_pMemory, Qt::RightDockWidgetArea);
+  m_pRegistersDock = MakeDock(window, QStringLiteral("Registers"), QStringLiteral("registersDock"),
+                              m_pRegisters, Qt::RightDockWidgetArea);
+  m_pMemoryDock = MakeDock(window, QStringLiteral("Memory"), QStringLiteral("memoryDock"), m_pMemory,
+                           Qt::RightDockWidgetArea);
   m_pConsoleDock = MakeDock(window, QStringLiteral("Console"), QStringLiteral("consoleDock"), m_pConsole,
                             Qt::BottomDockWidgetArea);
 
@@ -76,9 +77,8 @@ CDebugSession::CDebugSession(QMainWindow& window, CCodeEditor& editor, CDebugTar
     return found == m_symbols.end() ? std::nullopt : std::optional<uint16_t>(found->second);
   };
   connect(m_pMemory, &CMemoryView::breakpointClicked, this, &CDebugSession::ToggleBreakpointAt);
-  connect(m_editor.Margin(), &CLineMargin::clicked, this, [this](int line) {
-    SetLineBreakpoint(line, !m_editor.LineHasMark(line, MarkKind::Breakpoint));
-  });
+  connect(m_editor.Margin(), &CLineMargin::clicked, this,
+          [this](int line) { SetLineBreakpoint(line, !m_editor.LineHasMark(line, MarkKind::Breakpoint)); });
   m_nBlockCount = m_editor.blockCount();
   connect(m_editor.document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int) { ShiftLines(position); });
@@ -135,8 +135,9 @@ bool CDebugSession::BuildAndLoad() {
   if (!program) return false;
   std::string error;
   if (!m_controller.Load(program->object, error)) {
-    platform::CurrentDialogs().MessageBox(&m_window, QStringLiteral("The program cannot be loaded: %1.").arg(QString::fromStdString(error)),
-                                          QStringLiteral("Error"), platform::Buttons::Ok, platform::Icon::Error);
+    platform::CurrentDialogs().MessageBox(
+        &m_window, QStringLiteral("The program cannot be loaded: %1.").arg(QString::fromStdString(error)),
+        QStringLiteral("Error"), platform::Buttons::Ok, platform::Icon::Error);
     return false;
   }
   m_lineByAddress.clear();
@@ -249,7 +250,8 @@ void CDebugSession::SetLineBreakpoint(int line, bool on) {
   const std::optional<uint16_t> address = AddressOfLine(line);
   if (on) {
     // With a program loaded its statements tell; before, any line with more than a comment may.
-    const bool statement = IsLoaded() && !m_bEditedSinceLoad ? address.has_value() : MayHoldStatement(block.text());
+    const bool statement =
+        IsLoaded() && !m_bEditedSinceLoad ? address.has_value() : MayHoldStatement(block.text());
     if (!statement) {
       SetState(QStringLiteral("No statement on line %1 for a breakpoint").arg(line + 1));
       QApplication::beep();
@@ -300,7 +302,8 @@ void CDebugSession::ShiftLines(int position) {
   }
   m_addressByLine.clear();
   for (const auto& [address, line] : m_lineByAddress) m_addressByLine.emplace(line, address);
-  if (!IsRunning() && IsLoaded()) m_editor.SetExecutionLine(LineOfAddress(m_controller.Machine().Pc()).value_or(-1));
+  if (!IsRunning() && IsLoaded())
+    m_editor.SetExecutionLine(LineOfAddress(m_controller.Machine().Pc()).value_or(-1));
 }
 
 std::optional<uint16_t> CDebugSession::AddressOfLine(int line) const {

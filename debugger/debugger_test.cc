@@ -23,16 +23,16 @@ namespace {
 
 // Calls and returns, to step over and out of: line numbers in the comments.
 const char kCalls[] =
-    "        .ORIG x3000\n"        // 1
-    "        LEA   R0, MSG\n"      // 2  x3000
-    "        PUTS\n"               // 3  x3001
-    "        JSR   SUB\n"          // 4  x3002
-    "        ADD   R2, R2, #1\n"   // 5  x3003
-    "        HALT\n"               // 6  x3004
-    "SUB     ADD   R1, R1, #1\n"   // 7  x3005
-    "        ADD   R1, R1, #1\n"   // 8  x3006
-    "        RET\n"                // 9  x3007
-    "MSG     .STRINGZ \"hi\"\n"    // 10
+    "        .ORIG x3000\n"       // 1
+    "        LEA   R0, MSG\n"     // 2  x3000
+    "        PUTS\n"              // 3  x3001
+    "        JSR   SUB\n"         // 4  x3002
+    "        ADD   R2, R2, #1\n"  // 5  x3003
+    "        HALT\n"              // 6  x3004
+    "SUB     ADD   R1, R1, #1\n"  // 7  x3005
+    "        ADD   R1, R1, #1\n"  // 8  x3006
+    "        RET\n"               // 9  x3007
+    "MSG     .STRINGZ \"hi\"\n"   // 10
     "        .END\n";
 
 // Reads three keys with GETC and writes each back with OUT.
@@ -88,7 +88,9 @@ class DebuggerTest : public QObject {
   QString console() const { return session().Console().toPlainText(); }
 
   // A Debug key pressed in the editor, as the user would.
-  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { q->Press(&q->editor(), key, modifiers); }
+  void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    q->Press(&q->editor(), key, modifiers);
+  }
   // Presses `key` and waits until the run it starts has ended.
   bool PressAndWait(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     Press(key, modifiers);
@@ -150,8 +152,9 @@ class DebuggerTest : public QObject {
     QCOMPARE(want["pc"].toInt(), int{machine().Pc()});
     for (int i = 0; i < 8; ++i) {
       QCOMPARE(want["r"].toArray()[i].toInt(), int{machine().Reg(i)});
-      QCOMPARE(session().Registers().item(i, 0)->text(),
-               QString("x%1").arg(want["r"].toArray()[i].toInt(), 4, 16, QChar('0')).toUpper().replace('X', 'x'));
+      QCOMPARE(
+          session().Registers().item(i, 0)->text(),
+          QString("x%1").arg(want["r"].toArray()[i].toInt(), 4, 16, QChar('0')).toUpper().replace('X', 'x'));
     }
     QCOMPARE(want["cc"].toString(), session().Registers().item(CRegistersView::kCcRow, 0)->text());
     // R1 went down by one since the last stop, and is marked.
@@ -341,7 +344,8 @@ class DebuggerTest : public QObject {
     // A breakpoint in the OS, set in the pane, where no source line is.
     const QModelIndex mark = model.index(0x0450, CMemoryModel::kMark);
     memory.Table()->scrollTo(mark);
-    QTest::mouseClick(memory.Table()->viewport(), Qt::LeftButton, {}, memory.Table()->visualRect(mark).center());
+    QTest::mouseClick(memory.Table()->viewport(), Qt::LeftButton, {},
+                      memory.Table()->visualRect(mark).center());
     QCOMPARE(model.index(0x0450, CMemoryModel::kMark).data().toString(), QString("\u25cf"));
     QVERIFY(PressAndWait(Qt::Key_F8));
     QCOMPARE(status(), QString("Breakpoint at x0450"));

@@ -1,6 +1,6 @@
-#include <QtTest>
-
 #include "lc2_number.h"
+
+#include <QtTest>
 
 // What the Registers and Memory panes accept when a value is typed, and how they show one.
 class Lc2NumberTest : public QObject {

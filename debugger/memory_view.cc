@@ -44,8 +44,8 @@ QVariant CMemoryModel::data(const QModelIndex& index, int role) const {
 
 QVariant CMemoryModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
-  static const char* const kTitles[kColumnCount] = {"", "Address", "Hex", "Decimal", "Char", "Instruction",
-                                                    "Label"};
+  static const char* const kTitles[kColumnCount] = {"",     "Address",     "Hex",  "Decimal",
+                                                    "Char", "Instruction", "Label"};
   return QString::fromLatin1(kTitles[section]);
 }
 
@@ -81,7 +81,8 @@ void CMemoryModel::SetLabels(std::map<uint16_t, std::string> labels) {
 
 void CMemoryModel::MarksChanged() { emit dataChanged(index(0, kMark), index(65535, kMark)); }
 
-CMemoryView::CMemoryView(QWidget* parent) : QWidget(parent), m_pTable(new QTableView), m_pGoTo(new QLineEdit) {
+CMemoryView::CMemoryView(QWidget* parent)
+    : QWidget(parent), m_pTable(new QTableView), m_pGoTo(new QLineEdit) {
   setObjectName(QStringLiteral("memoryView"));
   m_pGoTo->setPlaceholderText(QStringLiteral("Go to address or label"));
   m_pGoTo->setClearButtonEnabled(true);
@@ -98,9 +99,9 @@ CMemoryView::CMemoryView(QWidget* parent) : QWidget(parent), m_pTable(new QTable
   const QFontMetrics metrics = m_pTable->fontMetrics();
   const int padding = 2 * metrics.averageCharWidth();
   m_pTable->setColumnWidth(CMemoryModel::kMark, metrics.height() + 6);
-  for (auto [column, sample] : {std::pair{CMemoryModel::kAddress, "Address"}, std::pair{CMemoryModel::kHex, "xFFFF"},
-                                std::pair{CMemoryModel::kDecimal, "Decimal"},
-                                std::pair{CMemoryModel::kChar, "Char"}}) {
+  for (auto [column, sample] :
+       {std::pair{CMemoryModel::kAddress, "Address"}, std::pair{CMemoryModel::kHex, "xFFFF"},
+        std::pair{CMemoryModel::kDecimal, "Decimal"}, std::pair{CMemoryModel::kChar, "Char"}}) {
     m_pTable->setColumnWidth(column, metrics.horizontalAdvance(QString::fromLatin1(sample)) + padding);
   }
   // About the widest text an instruction takes.

@@ -6,7 +6,9 @@
 
 namespace {
 
-QString CcText(Cc cc) { return cc == Cc::N ? QStringLiteral("N") : cc == Cc::Z ? QStringLiteral("Z") : QStringLiteral("P"); }
+QString CcText(Cc cc) {
+  return cc == Cc::N ? QStringLiteral("N") : cc == Cc::Z ? QStringLiteral("Z") : QStringLiteral("P");
+}
 
 }  // namespace
 

@@ -36,7 +36,8 @@ bool CRunController::Load(const std::vector<uint8_t>& program, std::string& erro
   m_console.TakeOutput();
   const std::span<const uint8_t> os = OperatingSystemObject();
   uint16_t origin = 0;
-  m_bLoaded = m_machine.LoadObject(os.data(), os.size(), error) && m_machine.LoadObject(program, error, &origin);
+  m_bLoaded =
+      m_machine.LoadObject(os.data(), os.size(), error) && m_machine.LoadObject(program, error, &origin);
   if (m_bLoaded) m_machine.Start(origin);
   m_lastEnd = RunEnd::Running;
   return m_bLoaded;
@@ -161,8 +162,9 @@ RunEnd CRunController::RunUntilEnd(int target, size_t depth) {
   uint64_t passFrom = m_machine.Steps();
   for (;;) {
     const uint16_t pc = m_machine.Pc();
-    const RunEnd end = m_machine.Steps() != passFrom && m_machine.HasBreakpoint(pc) ? RunEnd::Breakpoint
-                                                                                    : m_machine.Run(kUnlimited);
+    const RunEnd end = m_machine.Steps() != passFrom && m_machine.HasBreakpoint(pc)
+                           ? RunEnd::Breakpoint
+                           : m_machine.Run(kUnlimited);
     switch (end) {
       case RunEnd::Breakpoint:
         if (m_machine.Pc() != target || HasBreakpoint(m_machine.Pc())) return RunEnd::Breakpoint;

@@ -20,7 +20,8 @@ bool DOZ2Iro::CanRun() const {
 }
 
 QString DOZ2Iro::ObjectPath() const {
-  return QFile::decodeName(QByteArray::fromStdString(StripExtension(QFile::encodeName(GetPathName()).toStdString()) + ".obj"));
+  return QFile::decodeName(
+      QByteArray::fromStdString(StripExtension(QFile::encodeName(GetPathName()).toStdString()) + ".obj"));
 }
 
 bool DOZ2Iro::ObjectUpToDate() const {
@@ -47,7 +48,8 @@ std::optional<DebugProgram> DOZ2Iro::BuildProgram() {
   QFile file(ObjectPath());
   if (!file.open(QIODevice::ReadOnly)) {
     platform::CurrentDialogs().MessageBox(Owner(), QStringLiteral("Unexpected error reading the object file"),
-                                          QStringLiteral("Error"), platform::Buttons::Ok, platform::Icon::Error);
+                                          QStringLiteral("Error"), platform::Buttons::Ok,
+                                          platform::Icon::Error);
     return std::nullopt;
   }
   const QByteArray bytes = file.readAll();

@@ -21,6 +21,7 @@ CDebugCommands::CDebugCommands(CDebugSession& session) {
   MapCommand(ID_DEBUG_TOGGLE_BREAKPOINT, [&session] { session.ToggleBreakpoint(); });
   MapUpdate(ID_INDICATOR_STEPS, [&session](platform::CommandUI& ui) {
     ui.Enable(session.IsLoaded());
-    ui.SetText(QStringLiteral("\t%1 steps").arg(QLocale(QLocale::English).toString(static_cast<qulonglong>(session.Steps()))));
+    ui.SetText(QStringLiteral("\t%1 steps")
+                   .arg(QLocale(QLocale::English).toString(static_cast<qulonglong>(session.Steps()))));
   });
 }
