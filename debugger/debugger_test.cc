@@ -286,6 +286,42 @@ class DebuggerTest : public QObject {
     QCOMPARE(status(), QString("Halted"));
   }
 
+  // A .bin document is converted, not assembled, and runs without source lines to show.
+  void runConvertsDigitText() {
+    QFile example(QStringLiteral(EXAMPLES_DIR "/double.bin"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    const QString path = Open(example.readAll(), "double.bin");
+    QVERIFY(PressAndWait(Qt::Key_F8));
+    QCOMPARE(q->Messages().first(), "Converting " + path + " from base 2...");
+    QCOMPARE(status(), QString("Halted"));
+    QCOMPARE(machine().Reg(1), uint16_t{10});
+    QCOMPARE(ExecutionLine(), 0);
+  }
+
+  // While stopped, values typed into the Registers pane go into the machine and the next run uses
+  // them; a value that is no number leaves the register alone.
+  void editRegisters() {
+    Open(kCalls);
+    BreakOnLine(5);
+    QVERIFY(PressAndWait(Qt::Key_F8));
+    CRegistersView& registers = session().Registers();
+    QVERIFY(registers.editTriggers() != QAbstractItemView::NoEditTriggers);
+    registers.item(2, 0)->setText("x0041");
+    QCOMPARE(machine().Reg(2), uint16_t{0x41});
+    registers.item(2, 1)->setText("-2");
+    QCOMPARE(machine().Reg(2), uint16_t{0xFFFE});
+    QCOMPARE(registers.item(2, 0)->text(), QString("xFFFE"));
+    registers.item(2, 1)->setText("lots");
+    QCOMPARE(machine().Reg(2), uint16_t{0xFFFE});
+    registers.item(CRegistersView::kCcRow, 0)->setText("n");
+    QCOMPARE(machine().Condition(), Cc::N);
+    QVERIFY(PressAndWait(Qt::Key_F11));  // ADD R2, R2, #1
+    QCOMPARE(machine().Reg(2), uint16_t{0xFFFF});
+    Press(Qt::Key_F8);
+    QVERIFY(!session().IsPaused() && session().Registers().editTriggers() == QAbstractItemView::NoEditTriggers);
+    QTRY_VERIFY(!session().IsRunning());
+  }
+
   // A run on a document edited since it was loaded asks before restarting; No goes on as loaded.
   void editWhileLoadedAsksToRestart() {
     Open(kCalls);
