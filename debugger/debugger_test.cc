@@ -35,6 +35,29 @@ const char kCalls[] =
     "MSG     .STRINGZ \"hi\"\n"   // 10
     "        .END\n";
 
+// The same JSR called again from inside its subroutine, so the word after it is reached once
+// inside the outer call before the outer call returns to it.
+const char kRecursion[] =
+    "        .ORIG x3000\n"
+    "        LEA   R6, STACK\n"
+    "        ADD   R1, R1, #2\n"
+    "CALL    JSR   SUB\n"  // line 4, x3002
+    "AFTER   ADD   R2, R2, #1\n"
+    "        LDR   R7, R6, #0\n"
+    "        ADD   R6, R6, #-1\n"
+    "        ADD   R7, R7, #0\n"
+    "        BRz   DONE\n"
+    "        RET\n"
+    "DONE    HALT\n"
+    "SUB     ADD   R6, R6, #1\n"
+    "        STR   R7, R6, #0\n"
+    "        ADD   R1, R1, #-1\n"
+    "        BRp   CALL\n"
+    "        RET\n"
+    "STACK   .FILL #0\n"
+    "        .BLKW 8\n"
+    "        .END\n";
+
 // Reads three keys with GETC and writes each back with OUT.
 const char kEcho[] =
     "        .ORIG x3000\n"
@@ -204,6 +227,20 @@ class DebuggerTest : public QObject {
     QCOMPARE(machine().Reg(1), uint16_t{2});
   }
 
+  // Step Over a call that its subroutine makes again: the word after it, reached first from the
+  // inner call, is passed by until the outer call returns.
+  void stepOverRecursiveCall() {
+    Open(kRecursion);
+    BreakOnLine(3);
+    QVERIFY(PressAndWait(Qt::Key_F8));
+    QVERIFY(PressAndWait(Qt::Key_F11));
+    QCOMPARE(machine().Pc(), uint16_t{0x3002});
+    QVERIFY(PressAndWait(Qt::Key_F10));
+    QCOMPARE(status(), QString("Stepped to x3003"));
+    QCOMPARE(machine().Reg(2), uint16_t{1});
+    QVERIFY(machine().OpenCalls().empty());
+  }
+
   // A program that never ends stops within 100 ms of Stop, by the run's own clock, and the window
   // goes on handling events while it runs.
   void runawayStops() {
@@ -318,7 +355,8 @@ class DebuggerTest : public QObject {
     QVERIFY(PressAndWait(Qt::Key_F11));  // ADD R2, R2, #1
     QCOMPARE(machine().Reg(2), uint16_t{0xFFFF});
     Press(Qt::Key_F8);
-    QVERIFY(!session().IsPaused() && session().Registers().editTriggers() == QAbstractItemView::NoEditTriggers);
+    QVERIFY(!session().IsPaused() &&
+            session().Registers().editTriggers() == QAbstractItemView::NoEditTriggers);
     QTRY_VERIFY(!session().IsRunning());
   }
 
