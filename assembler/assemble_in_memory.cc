@@ -10,7 +10,9 @@ class CollectingTarget : public CTranslationTarget {
   explicit CollectingTarget(AssembledProgram& program) : m_program(program) {}
 
  protected:
-  void ShowMessage(int line, const std::string& text) override { m_program.messages.emplace_back(line, text); }
+  void ShowMessage(int line, const std::string& text) override {
+    m_program.messages.emplace_back(line, text);
+  }
 
  private:
   AssembledProgram& m_program;
@@ -28,7 +30,8 @@ void CollectAssembledProgram(CAssembler& assembler, AssembledProgram& program) {
     program.lineByAddress.emplace(static_cast<uint16_t>(statement->address), statement->line);
     statement->Encode();
     const unsigned char* bytes = statement->words.get();
-    for (int i = 0; i < count; ++i) program.words.push_back(static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]));
+    for (int i = 0; i < count; ++i)
+      program.words.push_back(static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]));
   }
 }
 

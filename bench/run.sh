@@ -49,5 +49,8 @@ done
 # The editor on the offscreen platform, when the GUI was built: see bench/README.md.
 if [ -x "$build/bin/editor_bench" ]; then echo; QT_QPA_PLATFORM=offscreen "$build/bin/editor_bench"; fi
 
+# The simulator: see bench/README.md.
+echo; bash "$here/sim_bench.sh" "$build"
+
 # Quarvel's Run against lc2sim, when the GUI was built: see bench/README.md.
 if [ -x "$build/bin/debugger_bench" ]; then echo; QT_QPA_PLATFORM=offscreen "$build/bin/debugger_bench"; fi

@@ -16,8 +16,9 @@ class CConsole {
   virtual ~CConsole() = default;
 
   /// Asked only when no key is waiting and the program looks at the keyboard (status or data read).
-  /// An interactive console may block a little while to spare a polling loop's spinning, but should
-  /// come back soon after CMachine::RequestStop, which it may call itself (Ctrl+C).
+  /// An interactive console may wait a little (some milliseconds) for a key to spare a polling
+  /// loop's spinning; a Run stops right after a NotYet once CMachine::RequestStop was called, which
+  /// the console may do itself (Ctrl+C).
   virtual KeyState NextKey(uint8_t& key) = 0;
   /// One byte the program wrote to the display data register.
   virtual void Write(uint8_t byte) = 0;

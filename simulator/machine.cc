@@ -49,7 +49,8 @@ bool CMachine::LoadObject(const uint8_t* bytes, size_t size, std::string& error,
   }
   uint16_t address = static_cast<uint16_t>(bytes[0] << 8 | bytes[1]);
   if (origin) *origin = address;
-  for (size_t i = 2; i < size; i += 2) m_memory[address++] = static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]);
+  for (size_t i = 2; i < size; i += 2)
+    m_memory[address++] = static_cast<uint16_t>(bytes[i] << 8 | bytes[i + 1]);
   return true;
 }
 
@@ -82,6 +83,9 @@ CMachine::KeyLook CMachine::LookForKey() {
         m_keyFrom = m_takenAt == m_steps ? m_steps + 1 : m_steps;
         break;
       case CConsole::KeyState::NotYet:
+        // A program waiting for a key may poll for a long time, and a console may wait a little on
+        // each look: the stop request is seen here, not only between blocks of instructions.
+        if (m_inRun && m_stopRequested.load(std::memory_order_relaxed)) m_end = RunEnd::Stopped;
         return KeyLook::None;
       case CConsole::KeyState::Exhausted:
         return KeyLook::Exhausted;
@@ -140,7 +144,7 @@ inline uint16_t CMachine::Read(uint16_t address, Cursor& cursor) {
   if (static_cast<uint16_t>(address - kDisplayStatus) <= kKeyboardData - kDisplayStatus) [[unlikely]] {
     m_steps = cursor.step;
     const uint16_t value = ReadDevice(address);
-    if (m_end != RunEnd::Running) cursor.end = m_end;
+    if (m_end != RunEnd::Running) End(cursor, m_end);
     return value;
   }
   return m_memory[address];
@@ -151,7 +155,7 @@ inline void CMachine::Write(uint16_t address, uint16_t value, Cursor& cursor) {
   if (address >= kDisplayStatus && (address <= kKeyboardData || address == kMachineControl)) [[unlikely]] {
     m_steps = cursor.step;
     WriteDevice(address, value);
-    if (m_end != RunEnd::Running) cursor.end = m_end;
+    if (m_end != RunEnd::Running) End(cursor, m_end);
     if (address != kDisplayData && address != kMachineControl) return;
   } else {
     m_memory[address] = value;
@@ -206,43 +210,44 @@ inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
     }
   };
 
+  // Operand fields, each worked out only by the cases that use it.
   const int dr = (word >> 9) & 7;
-  const uint16_t source = reg[(word >> 6) & 7];
-  const uint16_t page = static_cast<uint16_t>((next & kPageMask) | (word & 0x1FF));
-  const uint16_t base = static_cast<uint16_t>(source + (word & 0x3F));
+  auto source = [&] { return reg[(word >> 6) & 7]; };
+  auto operand2 = [&] { return (word & 0x20) ? SignExtend5(word) : reg[word & 7]; };
+  auto page = [&] { return static_cast<uint16_t>((next & kPageMask) | (word & 0x1FF)); };
+  auto base = [&] { return static_cast<uint16_t>(source() + (word & 0x3F)); };
   switch (word >> 12) {
     case 0x0:  // BR
       if (((word >> 9) & NzpBit(cursor.cc)) != 0) {
-        if (page == pc) cursor.end = RunEnd::SelfLoop;
-        cursor.pc = page;
+        if (page() == pc) End(cursor, RunEnd::SelfLoop);
+        cursor.pc = page();
       }
       break;
     case 0x1:  // ADD
-      SetRegister<kRecord>(reg, cursor, dr,
-                           static_cast<uint16_t>(source + ((word & 0x20) ? SignExtend5(word) : reg[word & 7])));
+      SetRegister<kRecord>(reg, cursor, dr, static_cast<uint16_t>(source() + operand2()));
       break;
     case 0x2:  // LD
-      SetRegister<kRecord>(reg, cursor, dr, Read(page, cursor));
+      SetRegister<kRecord>(reg, cursor, dr, Read(page(), cursor));
       break;
     case 0x3:  // ST
-      Write<kRecord>(page, reg[dr], cursor);
+      Write<kRecord>(page(), reg[dr], cursor);
       break;
     case 0x4:  // JSR, JMP
       if (word & 0x800) {
         link();
-      } else if (page == pc) {
-        cursor.end = RunEnd::SelfLoop;
+      } else if (page() == pc) {
+        End(cursor, RunEnd::SelfLoop);
       }
-      cursor.pc = page;
+      cursor.pc = page();
       break;
     case 0x5:  // AND
-      SetRegister<kRecord>(reg, cursor, dr, source & ((word & 0x20) ? SignExtend5(word) : reg[word & 7]));
+      SetRegister<kRecord>(reg, cursor, dr, source() & operand2());
       break;
     case 0x6:  // LDR
-      SetRegister<kRecord>(reg, cursor, dr, Read(base, cursor));
+      SetRegister<kRecord>(reg, cursor, dr, Read(base(), cursor));
       break;
     case 0x7:  // STR
-      Write<kRecord>(base, reg[dr], cursor);
+      Write<kRecord>(base(), reg[dr], cursor);
       break;
     case 0x8: {  // RTI
       const uint16_t saved = Read(reg[6], cursor);
@@ -259,22 +264,22 @@ inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
       break;
     }
     case 0x9:  // NOT
-      SetRegister<kRecord>(reg, cursor, dr, static_cast<uint16_t>(~source));
+      SetRegister<kRecord>(reg, cursor, dr, static_cast<uint16_t>(~source()));
       break;
     case 0xA:  // LDI
-      SetRegister<kRecord>(reg, cursor, dr, Read(Read(page, cursor), cursor));
+      SetRegister<kRecord>(reg, cursor, dr, Read(Read(page(), cursor), cursor));
       break;
     case 0xB:  // STI
-      Write<kRecord>(Read(page, cursor), reg[dr], cursor);
+      Write<kRecord>(Read(page(), cursor), reg[dr], cursor);
       break;
     case 0xC:  // JSRR, JMPR: the link is written first, so JSRR R7 jumps from the new R7
       if (word & 0x800) {
         link();
         cursor.pc = static_cast<uint16_t>(reg[(word >> 6) & 7] + (word & 0x3F));
       } else {
-        if (base == pc) cursor.end = RunEnd::SelfLoop;
-        CloseCalls(base);
-        cursor.pc = base;
+        if (base() == pc) End(cursor, RunEnd::SelfLoop);
+        CloseCalls(base());
+        cursor.pc = base();
       }
       break;
     case 0xD:  // RET
@@ -282,7 +287,7 @@ inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
       CloseCalls(cursor.pc);
       break;
     case 0xE:  // LEA
-      SetRegister<kRecord>(reg, cursor, dr, page);
+      SetRegister<kRecord>(reg, cursor, dr, page());
       break;
     case 0xF:  // TRAP
       link();
@@ -295,7 +300,7 @@ inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
 RunEnd CMachine::Step() {
   StartClock();
   m_end = RunEnd::Running;
-  Cursor cursor{m_pc, m_cc, m_steps, RunEnd::Running};
+  Cursor cursor{m_pc, m_cc, m_steps, 0, RunEnd::Running};
   Execute<true>(m_reg, cursor);
   m_pc = cursor.pc;
   m_cc = cursor.cc;
@@ -306,7 +311,7 @@ RunEnd CMachine::Step() {
 template <bool kCheckBreakpoints>
 RunEnd CMachine::RunLoop(uint64_t limit) {
   std::array<uint16_t, 8> reg = m_reg;
-  Cursor cursor{m_pc, m_cc, m_steps, RunEnd::Running};
+  Cursor cursor{m_pc, m_cc, m_steps, 0, RunEnd::Running};
   const uint64_t first = m_steps;
   const uint64_t last = m_steps + limit;
   while (cursor.step < last && cursor.end == RunEnd::Running) {
@@ -314,23 +319,22 @@ RunEnd CMachine::RunLoop(uint64_t limit) {
       cursor.end = RunEnd::Stopped;
       break;
     }
-    const uint64_t chunkEnd = cursor.step + std::min(last - cursor.step, kStopCheckInterval);
-    while (cursor.step < chunkEnd) {
+    cursor.pause = cursor.step + std::min(last - cursor.step, kStopCheckInterval);
+    while (cursor.step < cursor.pause) {
       if constexpr (kCheckBreakpoints) {
         if (cursor.step != first && m_breakpoints[cursor.pc]) {
-          cursor.end = RunEnd::Breakpoint;
+          End(cursor, RunEnd::Breakpoint);
           break;
         }
       }
       Execute<false>(reg, cursor);
-      if (cursor.end != RunEnd::Running) [[unlikely]]
-        break;
     }
   }
   m_reg = reg;
   m_pc = cursor.pc;
   m_cc = cursor.cc;
   m_steps = cursor.step;
+  if (cursor.end == RunEnd::Stopped) m_stopRequested.store(false, std::memory_order_relaxed);
   return cursor.end == RunEnd::Running ? RunEnd::StepLimit : cursor.end;
 }
 
@@ -338,7 +342,10 @@ RunEnd CMachine::Run(uint64_t limit) {
   StartClock();
   m_end = RunEnd::Running;
   m_change = StepChange{};
-  return m_breakpointCount > 0 ? RunLoop<true>(limit) : RunLoop<false>(limit);
+  m_inRun = true;
+  const RunEnd end = m_breakpointCount > 0 ? RunLoop<true>(limit) : RunLoop<false>(limit);
+  m_inRun = false;
+  return end;
 }
 
 uint16_t CMachine::Peek(uint16_t address) {

@@ -54,6 +54,9 @@ struct StepChange {
 ///   machine.Start(origin);                         // PC, and the clock running
 ///   RunEnd end = machine.Run(10'000'000);
 /// Step() runs one instruction and leaves what it changed in LastChange().
+///
+/// Every member but RequestStop belongs to one thread at a time: a debugger reads and changes the
+/// state only while no Run is going. The object holds all of memory (128 KiB): keep it on the heap.
 class CMachine {
  public:
   explicit CMachine(CConsole& console);
@@ -80,8 +83,9 @@ class CMachine {
   /// last allowed instruction also ends the run some other way, that end is reported.
   RunEnd Run(uint64_t limit);
 
-  /// Thread-safe: the running Run returns Stopped soon after. A request made while nothing runs stops
-  /// the next Run before its first instruction; the request is used up when Run returns Stopped.
+  /// Thread-safe: the running Run returns Stopped soon after (within a few thousand instructions, or
+  /// at once when the program finds no key yet). A request made while nothing runs stops the next
+  /// Run before its first instruction; the request is used up when Run returns Stopped.
   void RequestStop() { m_stopRequested.store(true, std::memory_order_relaxed); }
   void ClearStopRequest() { m_stopRequested.store(false, std::memory_order_relaxed); }
 
@@ -99,7 +103,8 @@ class CMachine {
   /// The stored word, device addresses included (what a file loaded there), no device involved.
   uint16_t Word(uint16_t address) const { return m_memory[address]; }
   void SetWord(uint16_t address, uint16_t value) { m_memory[address] = value; }
-  /// What a program's load would read now, without taking a key or ending the run.
+  /// What a program's load would read now, without taking a key or ending the run. For the
+  /// keyboard registers it may ask the console for a key, which then waits as it would have anyway.
   uint16_t Peek(uint16_t address);
 
   /// Instructions executed since Reset, the last one included.
@@ -120,9 +125,14 @@ class CMachine {
   struct Cursor {
     uint16_t pc;
     Cc cc;
-    uint64_t step;  // the running instruction's number, from 0 at Reset
+    uint64_t step;   // the running instruction's number, from 0 at Reset
+    uint64_t pause;  // Run's loop goes on while step < pause; an end sets it to 0
     RunEnd end;
   };
+  static void End(Cursor& cursor, RunEnd end) {
+    cursor.end = end;
+    cursor.pause = 0;
+  }
   enum class KeyLook { Waiting, None, Exhausted };
   KeyLook LookForKey();
   void OpenCall(uint16_t returnAddress);
@@ -146,6 +156,7 @@ class CMachine {
   uint64_t m_steps = 0;
   StepChange m_change;
   RunEnd m_end = RunEnd::Running;  // what the running instruction ended
+  bool m_inRun = false;            // Run, not Step, is executing: a stop request counts
 
   bool m_keyWaiting = false;
   uint8_t m_key = 0;                  // the waiting key

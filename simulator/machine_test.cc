@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,8 @@ TEST_F(MachineTest, ControlInstructions) {
        0x3456, {{6, 0x2FFD}}, Cc::N},
       {"RTI highest bit wins", 0x3000, {{0x3000, 0x8000}, {0x2FFF, 3}, {0x2FFE, 0x10}}, {{6, 0x2FFF}},
        Cc::N, 0x0010, {{6, 0x2FFD}}, Cc::Z},
+      {"RTI N over Z", 0x3000, {{0x3000, 0x8000}, {0x2FFF, 6}, {0x2FFE, 0x10}}, {{6, 0x2FFF}}, Cc::P, 0x0010,
+       {{6, 0x2FFD}}, Cc::N},
       {"RTI P", 0x3000, {{0x3000, 0x8000}, {0x2FFF, 1}, {0x2FFE, 0x10}}, {{6, 0x2FFF}}, Cc::N, 0x0010,
        {{6, 0x2FFD}}, Cc::P},
       {"RTI none set is Z", 0x3000, {{0x3000, 0x8FFF}, {0x2FFF, 0xFFF8}, {0x2FFE, 0x10}}, {{6, 0x2FFF}},
@@ -294,7 +297,10 @@ TEST(DeviceTest, StoresToStatusAndKeyboardRegistersAreIgnored) {
     machine.SetWord(address, value);
   }
   machine.Start(0x3000);
-  machine.Run(3);
+  for (int i = 0; i < 3; ++i) {
+    machine.Step();
+    EXPECT_FALSE(machine.LastChange().memoryWritten);  // nothing for the debugger to mark
+  }
   for (uint16_t address : {0xF3FC, 0xF400, 0xF401}) EXPECT_EQ(machine.Word(address), 0x1111) << address;
   EXPECT_EQ(machine.Peek(0xF3FC), 0x8000);
   EXPECT_EQ(machine.Peek(0xF400), 0x8000);
@@ -374,6 +380,66 @@ TEST(DeviceTest, StartRunsTheClockWhateverAFileLoadedThere) {
   EXPECT_EQ(machine.Word(0xFFFF), 0);
   machine.Start(0x3000);
   EXPECT_EQ(machine.Word(0xFFFF), 0x8000);
+}
+
+// A stop requested from another thread ends an endless run, whether it comes before or during it.
+TEST_F(MachineTest, StopFromAnotherThread) {
+  Prepare({{0x3000, 0x1021}, {0x3001, 0x0FFE}});
+  machine_.Start(0x3000);
+  std::thread stopper([this] { machine_.RequestStop(); });
+  EXPECT_EQ(machine_.Run(~uint64_t{0}), RunEnd::Stopped);
+  stopper.join();
+}
+
+// An interactive keyboard with nothing typed yet reads as no key, and the program keeps polling.
+TEST(DeviceTest, NoKeyYetKeepsTheRunGoing) {
+  class SlowTypist : public CConsole {
+   public:
+    KeyState NextKey(uint8_t& key) override {
+      if (++asked < 5) return KeyState::NotYet;
+      key = 'k';
+      return KeyState::Ready;
+    }
+    void Write(uint8_t) override {}
+    int asked = 0;
+  } console;
+  CMachine machine(console);
+  machine.Reset();
+  // x3000 LDI R0 status; BRzp x3000; LDI R0 data; then a loop on itself.
+  for (auto [address, value] : Words{{0x3000, 0xA010}, {0x3001, 0x0600}, {0x3002, 0xA011}, {0x3003, 0x0E03},
+                                     {0x3010, 0xF400}, {0x3011, 0xF401}}) {
+    machine.SetWord(address, value);
+  }
+  machine.Start(0x3000);
+  EXPECT_EQ(machine.Run(100), RunEnd::SelfLoop);
+  EXPECT_EQ(machine.Reg(0), 'k');
+  EXPECT_EQ(machine.Steps(), 2u * 5 + 2);
+}
+
+// A stop request is seen at the next look for a key that finds none, not only between blocks of
+// instructions: a console that waits a little on each look must not make Stop slow.
+TEST(DeviceTest, StopRequestSeenWhileThePollFindsNoKey) {
+  class StoppingTypist : public CConsole {
+   public:
+    KeyState NextKey(uint8_t&) override {
+      machine->RequestStop();
+      return KeyState::NotYet;
+    }
+    void Write(uint8_t) override {}
+    CMachine* machine = nullptr;
+  } console;
+  CMachine machine(console);
+  console.machine = &machine;
+  machine.Reset();
+  // x3000 LDI R0 status; BRzp x3000: a GETC loop.
+  for (auto [address, value] : Words{{0x3000, 0xA010}, {0x3001, 0x0600}, {0x3010, 0xF400}}) {
+    machine.SetWord(address, value);
+  }
+  machine.Start(0x3000);
+  EXPECT_EQ(machine.Run(1'000'000), RunEnd::Stopped);
+  EXPECT_EQ(machine.Steps(), 1u);
+  EXPECT_EQ(machine.Step(), RunEnd::Running);  // Step ignores the request, and it was used up anyway
+  EXPECT_EQ(machine.Run(3), RunEnd::Stopped);  // the typist asks again
 }
 
 }  // namespace

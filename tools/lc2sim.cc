@@ -4,17 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "assemble_in_memory.h"
 #include "cli_common.h"
 #include "machine.h"
 #include "os_image.h"
 #include "sim_console.h"
+#include "sim_loading.h"
 #include "sim_options.h"
 #include "sim_report.h"
 
@@ -47,68 +44,32 @@ constexpr int kExitStepLimit = 5;
 constexpr int kExitInputExhausted = 6;
 constexpr int kExitStopped = 130;
 
-bool IsAssemblySource(const std::string& path) {
-  if (path.size() < 4) return false;
-  std::string extension = path.substr(path.size() - 4);
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".asm";
-}
-
-bool ReadBytes(const std::string& path, std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
-// Assembles or reads one FILE and loads it; 0, or the exit status with its message on stderr.
-int LoadFile(const std::string& path, CMachine& machine, uint16_t& origin) {
-  std::vector<uint8_t> object;
-  if (IsAssemblySource(path)) {
-    AssembledProgram program;
-    AssembleInMemory(path, program);
-    for (const auto& [line, text] : program.messages) {
-      const std::string shown = GnuMessage(path, line, text);
-      if (!shown.empty()) std::fprintf(stderr, "%s\n", shown.c_str());
-    }
-    if (program.errors == -1) {
-      std::fprintf(stderr, "lc2sim: cannot read %s\n", path.c_str());
-      return kExitUnreadable;
-    }
-    if (program.errors == kLexerFatal) std::fprintf(stderr, "%s: %s\n", path.c_str(), program.fatalText.c_str());
-    if (!program.ok()) return kExitErrors;
-    object = program.ObjectBytes();
-  } else {
-    std::string bytes;
-    if (!ReadBytes(path, bytes)) {
-      std::fprintf(stderr, "lc2sim: cannot read %s: %s\n", path.c_str(), std::strerror(errno));
-      return kExitUnreadable;
-    }
-    object.assign(bytes.begin(), bytes.end());
-  }
-  std::string error;
-  if (!machine.LoadObject(object, error, &origin)) {
-    std::fprintf(stderr, "lc2sim: %s: %s\n", path.c_str(), error.c_str());
-    return kExitUnreadable;
-  }
-  return 0;
-}
-
-// Trace lines gather in one large buffer: a long trace is mostly the cost of writing it.
+// Trace lines gather in one large block written at once: a long trace is mostly the cost of
+// writing it.
 RunEnd RunTraced(CMachine& machine, uint64_t limit) {
-  static char buffer[1 << 20];
-  std::setvbuf(stderr, buffer, _IOFBF, sizeof buffer);
-  std::string line;
+  constexpr size_t kBlock = 1 << 16;
+  std::string block;
+  block.reserve(kBlock + 256);
+  RunEnd end = RunEnd::StepLimit;
   for (uint64_t done = 0; done < limit; ++done) {
-    if (StopSignalled()) return RunEnd::Stopped;
-    const RunEnd end = machine.Step();
-    line.clear();
-    AppendTraceLine(line, machine.LastChange(), machine.Condition());
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    if (end != RunEnd::Running) return end;
+    if (StopSignalled()) {
+      end = RunEnd::Stopped;
+      break;
+    }
+    const RunEnd stepEnd = machine.Step();
+    AppendTraceLine(block, machine.LastChange(), machine.Condition());
+    block += '\n';
+    if (block.size() >= kBlock) {
+      std::fwrite(block.data(), 1, block.size(), stderr);
+      block.clear();
+    }
+    if (stepEnd != RunEnd::Running) {
+      end = stepEnd;
+      break;
+    }
   }
-  return RunEnd::StepLimit;
+  std::fwrite(block.data(), 1, block.size(), stderr);
+  return end;
 }
 
 std::string WhereItStood(CMachine& machine) {
@@ -163,6 +124,8 @@ int main(int argc, char** argv) {
     if (const int status = LoadFile(file, *machine, origin)) return status;
   }
 
+  // Before the terminal changes mode, so that no signal can end the process with the mode left.
+  StopOnSignals(*machine);
   std::unique_ptr<CRawTerminal> terminal;
   if (options.input) {
     console.UseScript(*options.input);
@@ -192,9 +155,9 @@ int main(int argc, char** argv) {
       machine->SetReg(set.target, set.value);
     }
   }
-  for (const SimAssignment& poke : options.pokes) machine->SetWord(static_cast<uint16_t>(poke.target), poke.value);
+  for (const SimAssignment& poke : options.pokes)
+    machine->SetWord(static_cast<uint16_t>(poke.target), poke.value);
 
-  StopOnSignals(*machine);
   const RunEnd end = options.trace ? RunTraced(*machine, options.maxSteps) : machine->Run(options.maxSteps);
   if (terminal) terminal->Restore();
 

@@ -47,8 +47,7 @@ bool ParseAssignment(std::string_view text, bool registers, SimAssignment& assig
   if (equals != std::string_view::npos && ParseLc2Number(text.substr(equals + 1), -32768, 65535, value)) {
     const std::string_view left = text.substr(0, equals);
     int64_t address = 0;
-    if (registers ? ParseRegister(left, assignment.target)
-                  : ParseLc2Number(left, 0, 0xFFFF, address)) {
+    if (registers ? ParseRegister(left, assignment.target) : ParseLc2Number(left, 0, 0xFFFF, address)) {
       if (!registers) assignment.target = static_cast<int>(address);
       assignment.value = static_cast<uint16_t>(value);
       return true;

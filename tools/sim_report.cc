@@ -99,16 +99,21 @@ std::string JsonReport(RunEnd end, CMachine& machine, const std::string& output,
   json += "\", \"steps\": " + std::to_string(machine.Steps());
   json += ", \"pc\": " + std::to_string(machine.Pc());
   json += ", \"r\": [";
-  for (int i = 0; i < 8; ++i) json += (i ? ", " : "") + std::to_string(machine.Reg(i));
+  for (int i = 0; i < 8; ++i) {
+    if (i) json += ", ";
+    json += std::to_string(machine.Reg(i));
+  }
   json += "], \"cc\": \"";
   json += CcLetter(machine.Condition());
   json += "\", \"output\": ";
   AppendJsonString(json, output);
   json += ", \"dumps\": [";
   for (size_t d = 0; d < dumps.size(); ++d) {
-    json += (d ? ", " : "") + std::string("{\"address\": ") + std::to_string(dumps[d].address) + ", \"words\": [";
+    if (d) json += ", ";
+    json += "{\"address\": " + std::to_string(dumps[d].address) + ", \"words\": [";
     for (uint32_t i = 0; i < dumps[d].count; ++i) {
-      json += (i ? ", " : "") + std::to_string(machine.Peek(static_cast<uint16_t>(dumps[d].address + i)));
+      if (i) json += ", ";
+      json += std::to_string(machine.Peek(static_cast<uint16_t>(dumps[d].address + i)));
     }
     json += "]}";
   }
