@@ -1,11 +1,11 @@
 #include "code_editor.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <algorithm>
 
+#include "asm_highlighter.h"
 #include "line_margin.h"
 
 namespace {
@@ -26,10 +26,13 @@ QString LeadingBlanks(const QString& text, int column) {
 
 }  // namespace
 
-CCodeEditor::CCodeEditor(QWidget* parent) : QPlainTextEdit(parent), m_pMargin(new CLineMargin(this)) {
+CCodeEditor::CCodeEditor(QWidget* parent)
+    : QPlainTextEdit(parent),
+      m_pMargin(new CLineMargin(this)),
+      m_pHighlighter(new CAsmHighlighter(document(), palette().color(QPalette::Base))) {
   connect(this, &QPlainTextEdit::blockCountChanged, this, &CCodeEditor::UpdateMarginWidth);
   connect(this, &QPlainTextEdit::updateRequest, this, &CCodeEditor::UpdateMargin);
-  connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CCodeEditor::HighlightCaretLine);
+  connect(this, &QPlainTextEdit::cursorPositionChanged, this, &CCodeEditor::FollowCaret);
   connect(document(), &QTextDocument::contentsChange, this,
           [this](int position, int, int added) { ClearEditedMarks(position, added); });
   UpdateMarginWidth();
@@ -81,7 +84,10 @@ void CCodeEditor::GoToLine(int number) {
 void CCodeEditor::changeEvent(QEvent* event) {
   QPlainTextEdit::changeEvent(event);
   if (event->type() == QEvent::FontChange) UpdateMarginWidth();
-  if (event->type() == QEvent::PaletteChange) HighlightCaretLine();
+  if (event->type() == QEvent::PaletteChange) {
+    m_pHighlighter->SetBackground(palette().color(QPalette::Base));
+    HighlightCaretLine();
+  }
 }
 
 void CCodeEditor::keyPressEvent(QKeyEvent* event) {
@@ -117,7 +123,7 @@ void CCodeEditor::resizeEvent(QResizeEvent* event) {
 
 void CCodeEditor::UpdateMarginWidth() {
   const int width = m_pMargin->WidthNeeded();
-  setViewportMargins(width, 0, 0, 0);
+  if (viewportMargins().left() != width) setViewportMargins(width, 0, 0, 0);
   const QRect area = contentsRect();
   m_pMargin->setGeometry(QRect(area.left(), area.top(), width, area.height()));
 }
@@ -128,6 +134,14 @@ void CCodeEditor::UpdateMargin(const QRect& rect, int dy) {
   } else {
     m_pMargin->update(0, rect.y(), m_pMargin->width(), rect.height());
   }
+}
+
+void CCodeEditor::FollowCaret() {
+  // Within its line the caret leaves the tint and the margin alone: setting them again would
+  // repaint both at every key typed.
+  const QList<QTextEdit::ExtraSelection> lit = extraSelections();
+  if (!lit.isEmpty() && lit.front().cursor.block() == textCursor().block()) return;
+  HighlightCaretLine();
 }
 
 void CCodeEditor::HighlightCaretLine() {

@@ -4,10 +4,11 @@
 
 #include "line_marks.h"
 
+class CAsmHighlighter;
 class CLineMargin;
 
-/// A plain-text editor for source code: numbered lines with marks beside them, the caret's line
-/// faintly lit, and Return that keeps the line's indentation.
+/// A plain-text editor for LC-2 source: coloured, numbered lines with marks beside them, the
+/// caret's line faintly lit, and Return that keeps the line's indentation.
 class CCodeEditor : public QPlainTextEdit {
   Q_OBJECT
 
@@ -16,6 +17,8 @@ class CCodeEditor : public QPlainTextEdit {
 
   /// The line-number margin: where marks are drawn and clicks beside a line arrive.
   CLineMargin* Margin() const { return m_pMargin; }
+  /// The colouring of the text as LC-2 assembly.
+  CAsmHighlighter* Highlighter() const { return m_pHighlighter; }
 
   /// Marks `line` (counted from 0); `tip` is shown when the mouse rests on the mark.
   void AddLineMark(int line, editor::MarkKind kind, const QString& tip);
@@ -44,6 +47,8 @@ class CCodeEditor : public QPlainTextEdit {
 
   void UpdateMarginWidth();
   void UpdateMargin(const QRect& rect, int dy);
+  /// Lights the caret's line when the caret has gone to another one.
+  void FollowCaret();
   void HighlightCaretLine();
   /// Takes away the marks that an edit of the lines from `position` on invalidates.
   void ClearEditedMarks(int position, int added);
@@ -51,6 +56,7 @@ class CCodeEditor : public QPlainTextEdit {
   bool InsertIndentedLineBreak();
 
   CLineMargin* m_pMargin;
+  CAsmHighlighter* m_pHighlighter;
   bool m_bHasMarks = false;
   int m_nExecutionLine = -1;
 };

@@ -146,6 +146,50 @@ class CodeEditorTest : public QObject {
     QApplication::sendEvent(editor->Margin(), &offMark);
     QTRY_VERIFY(!QToolTip::isVisible());
   }
+
+  // Return keeps the blanks and tabs that start the caret's line, as far as the caret; one Undo
+  // takes the whole break back.
+  void autoIndent_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("keypad");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("tab") << "\tADD R1" << 7 << false << "\tADD R1\n\t";
+    QTest::newRow("blanks and tabs") << "  \t LOOP" << 8 << false << "  \t LOOP\n  \t ";
+    QTest::newRow("keypad Enter") << "    HALT" << 8 << true << "    HALT\n    ";
+    QTest::newRow("middle of the line") << "\tADD R1, R2" << 5 << false << "\tADD \n\tR1, R2";
+    QTest::newRow("caret inside the indent") << "    X" << 2 << false << "  \n    X";
+    QTest::newRow("no indent") << "ADD R1" << 6 << false << "ADD R1\n";
+    QTest::newRow("start of an indented line") << "\tRET" << 0 << false << "\n\tRET";
+  }
+  void autoIndent() {
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    QFETCH(bool, keypad);
+    QFETCH(QString, after);
+    editor->setPlainText(line);
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(column);
+    editor->setTextCursor(cursor);
+    QTest::keyClick(editor.get(), keypad ? Qt::Key_Enter : Qt::Key_Return,
+                    keypad ? Qt::KeypadModifier : Qt::NoModifier);
+    QCOMPARE(editor->toPlainText(), after);
+    // The caret stays before the rest of the line.
+    QCOMPARE(editor->textCursor().position(), after.size() - (line.size() - column));
+    editor->undo();
+    QCOMPARE(editor->toPlainText(), line);
+  }
+
+  // A selection is replaced by the break, which takes the indentation of the line it starts on.
+  void autoIndentReplacesSelection() {
+    editor->setPlainText("\tLD R1, X\n\tST R1, Y");
+    QTextCursor cursor(editor->document());
+    cursor.setPosition(4);
+    cursor.setPosition(14, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    QTest::keyClick(editor.get(), Qt::Key_Return);
+    QCOMPARE(editor->toPlainText(), QString("\tLD \n\tR1, Y"));
+  }
 };
 
 QTEST_MAIN(CodeEditorTest)

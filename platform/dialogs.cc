@@ -1,6 +1,7 @@
 #include "dialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -106,6 +107,17 @@ std::optional<QString> QtDialogs::SaveFile(QWidget* owner, const FileDialogReque
   dialog.setFileMode(QFileDialog::AnyFile);
   Prepare(dialog, request);
   return Run(dialog);
+}
+
+std::optional<int> QtDialogs::AskInteger(QWidget* owner, const IntegerRequest& request) {
+  QInputDialog dialog(owner);
+  dialog.setWindowTitle(request.title);
+  dialog.setLabelText(request.label);
+  dialog.setInputMode(QInputDialog::IntInput);
+  dialog.setIntRange(request.minimum, request.maximum);
+  dialog.setIntValue(request.value);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.intValue();
 }
 
 bool QtDialogs::Print(QWidget* owner, QPrinter& printer) {

@@ -30,6 +30,14 @@ std::optional<QString> ScriptedDialogs::SaveFile(QWidget*, const FileDialogReque
   return NextFile();
 }
 
+std::optional<int> ScriptedDialogs::AskInteger(QWidget*, const IntegerRequest& request) {
+  integerRequests.push_back(request);
+  if (integerAnswers.empty()) return std::nullopt;
+  const std::optional<int> answer = integerAnswers.front();
+  integerAnswers.pop_front();
+  return answer;
+}
+
 bool ScriptedDialogs::Print(QWidget*, QPrinter& printer) {
   ++printCalls;
   return printAnswer(printer);

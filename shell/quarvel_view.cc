@@ -12,6 +12,7 @@
 #include "command_ids.h"
 #include "editor_font.h"
 #include "find_dialog.h"
+#include "go_to_line.h"
 #include "print_text.h"
 #include "quarvel_doc.h"
 #include "resources.h"
@@ -39,6 +40,11 @@ CQuarvelView::CQuarvelView(DOZ2Iro* owner, QWidget* parent) : CCodeEditor(parent
 
   MapCommand(ID_EDIT_UNDO, [this] { undo(); });
   MapUpdate(ID_EDIT_UNDO, [this](platform::CommandUI& ui) { ui.Enable(document()->isUndoAvailable()); });
+  MapCommand(ID_EDIT_REDO, [this] { redo(); });
+  MapUpdate(ID_EDIT_REDO, [this](platform::CommandUI& ui) { ui.Enable(document()->isRedoAvailable()); });
+  MapCommand(ID_EDIT_SELECT_ALL, [this] { selectAll(); });
+  MapUpdate(ID_EDIT_SELECT_ALL, [this](platform::CommandUI& ui) { NeedText(ui); });
+  MapCommand(ID_EDIT_GOTO_LINE, [this] { AskGoToLine(*this); });
   MapCommand(ID_EDIT_CUT, [this] { cut(); });
   MapUpdate(ID_EDIT_CUT, [this](platform::CommandUI& ui) { ui.Enable(textCursor().hasSelection()); });
   MapCommand(ID_EDIT_COPY, [this] { copy(); });
