@@ -16,7 +16,11 @@ constexpr int kLexerFatal = -3;
 ///
 /// Leaves in target.m_nErrors the number of errors, or -1 when the source could not be read, -2
 /// when an output could not be written, kLexerFatal when the lexer stopped (then `fatalText`, if
-/// given, receives its text; otherwise it is cleared). When the outputs were written and `program`
-/// is given, it receives this run's words, symbols and statement lines (its messages stay empty).
+/// given, receives its text and `fatalLine` the line where the lexer stood; otherwise they are
+/// cleared), kOutOfMemory when memory ran out. An output that is the source file itself stops the
+/// run before anything is read, with a message and -2. After -2 and kOutOfMemory,
+/// target.m_failureDetail says why; a failed run leaves every earlier file as it was. When the
+/// outputs were written and `program` is given, it receives this run's words, symbols and statement
+/// lines (its messages stay empty).
 void RunAssembly(const std::string& path, CTranslationTarget& target, std::string* fatalText = nullptr,
-                 AssembledProgram* program = nullptr);
+                 int* fatalLine = nullptr, AssembledProgram* program = nullptr);

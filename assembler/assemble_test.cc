@@ -167,7 +167,7 @@ TEST(RunAssembly, HandsBackTheProgramItWrote) {
   AssembledProgram program;
   {
     ScopedTranslationTarget scope(target);
-    RunAssembly(path, target, nullptr, &program);
+    RunAssembly(path, target, nullptr, nullptr, &program);
   }
   ASSERT_EQ(target.m_nErrors, 0);
   const std::vector<uint8_t> bytes = program.ObjectBytes();
@@ -181,7 +181,7 @@ TEST(RunAssembly, HandsBackTheProgramItWrote) {
   Recorder failing;
   {
     ScopedTranslationTarget scope(failing);
-    RunAssembly(path, failing, nullptr, &program);
+    RunAssembly(path, failing, nullptr, nullptr, &program);
   }
   EXPECT_EQ(failing.m_nErrors, 1);
   EXPECT_EQ(program.lineByAddress, lines) << "a failed run leaves the last program alone";
