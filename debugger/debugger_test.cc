@@ -14,6 +14,7 @@
 #include "command_ids.h"
 #include "console_view.h"
 #include "debug_session.h"
+#include "line_margin.h"
 #include "line_marks.h"
 #include "memory_view.h"
 #include "quarvel_fixture.h"
@@ -131,6 +132,15 @@ class DebuggerTest : public QObject {
     return lines;
   }
   int ExecutionLine() const { return q->editor().ExecutionLine() + 1; }
+  // How many pixels of the margin are painted in the breakpoint's red.
+  int RedPixelsInMargin() const {
+    const QImage margin = q->editor().Margin()->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < margin.height(); ++y) {
+      for (int x = 0; x < margin.width(); ++x) count += margin.pixel(x, y) == qRgb(0xd3, 0x2f, 0x2f);
+    }
+    return count;
+  }
 
  private slots:
   void init() { q = std::make_unique<QuarvelFixture>(); }
@@ -378,10 +388,12 @@ class DebuggerTest : public QObject {
   // their statement after the program is assembled again.
   void breakpointsFollowLines() {
     Open(kCalls);
+    QCOMPARE(RedPixelsInMargin(), 0);
     BreakOnLine(1);  // .ORIG: no statement of its own until assembled, so it may take one
     BreakOnLine(5);
     BreakOnLine(8);
     QCOMPARE(BreakpointLines(), QList<int>({1, 5, 8}));
+    QVERIFY(RedPixelsInMargin() > 0);
     BreakOnLine(1);
     QCOMPARE(BreakpointLines(), QList<int>({5, 8}));
     QTextCursor top(q->editor().document());
