@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QMainWindow>
-#include <QTableView>
 #include <QTextBlock>
 
 #include "code_editor.h"

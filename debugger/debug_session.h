@@ -16,7 +16,6 @@ class CMemoryView;
 class CRegistersView;
 class QDockWidget;
 class QMainWindow;
-class QWidget;
 
 /// Running and debugging the document's program: the Debug menu's commands, the Registers, Memory
 /// and Console panes, breakpoints in the editor's margin and the line where the program stands.
