@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "assemble_in_memory.h"
 #include "assembler.h"
 #include "parser.h"
 #include "source_guard.h"
@@ -13,7 +14,7 @@ namespace {
 enum class Phase { kPass1, kPass2, kWriting };
 
 void Assemble(const std::string& path, CTranslationTarget& target, std::string* fatalText, int* fatalLine,
-              Phase& phase) {
+              AssembledProgram* program, Phase& phase) {
   CAssembler assembler;
   ReportMessage(0, "Assembling %s...", path.c_str());
   ReportMessage(0, "Starting Pass %d...", 1);
@@ -37,13 +38,18 @@ void Assemble(const std::string& path, CTranslationTarget& target, std::string* 
   if (target.m_nErrors != 0) return;
 
   phase = Phase::kWriting;
-  if (!assembler.WriteOutputs(StripExtension(path), &target.m_failureDetail)) target.m_nErrors = -2;
+  if (!assembler.WriteOutputs(StripExtension(path), &target.m_failureDetail)) {
+    target.m_nErrors = -2;
+  } else if (program) {
+    *program = AssembledProgram();
+    CollectAssembledProgram(assembler, *program);
+  }
 }
 
 }  // namespace
 
-void RunAssembly(const std::string& path, CTranslationTarget& target, std::string* fatalText,
-                 int* fatalLine) {
+void RunAssembly(const std::string& path, CTranslationTarget& target, std::string* fatalText, int* fatalLine,
+                 AssembledProgram* program) {
   if (fatalText) fatalText->clear();
   if (fatalLine) *fatalLine = 0;
   target.m_failureDetail.clear();
@@ -53,7 +59,7 @@ void RunAssembly(const std::string& path, CTranslationTarget& target, std::strin
   }
   Phase phase = Phase::kPass1;
   try {
-    Assemble(path, target, fatalText, fatalLine, phase);
+    Assemble(path, target, fatalText, fatalLine, program, phase);
   } catch (const std::bad_alloc&) {
     // The assembler and every output's temporary file are gone by now; what is left is the report.
     static constexpr const char* kDoing[] = {"in pass 1 of", "in pass 2 of", "while writing the outputs of"};

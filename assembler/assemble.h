@@ -4,6 +4,8 @@
 
 #include "message_sink.h"
 
+struct AssembledProgram;
+
 /// Error count left by a run whose lexer stopped on a fatal condition: nothing was written and no
 /// pass-1 result was reported; the condition's text is in the run's `fatalText`.
 constexpr int kLexerFatal = -3;
@@ -17,6 +19,8 @@ constexpr int kLexerFatal = -3;
 /// given, receives its text and `fatalLine` the line where the lexer stood; otherwise they are
 /// cleared), kOutOfMemory when memory ran out. An output that is the source file itself stops the
 /// run before anything is read, with a message and -2. After -2 and kOutOfMemory,
-/// target.m_failureDetail says why; a failed run leaves every earlier file as it was.
+/// target.m_failureDetail says why; a failed run leaves every earlier file as it was. When the
+/// outputs were written and `program` is given, it receives this run's words, symbols and statement
+/// lines (its messages stay empty).
 void RunAssembly(const std::string& path, CTranslationTarget& target, std::string* fatalText = nullptr,
-                 int* fatalLine = nullptr);
+                 int* fatalLine = nullptr, AssembledProgram* program = nullptr);

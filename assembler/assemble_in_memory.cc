@@ -18,7 +18,9 @@ class CollectingTarget : public CTranslationTarget {
   AssembledProgram& m_program;
 };
 
-void Collect(CAssembler& assembler, AssembledProgram& program) {
+}  // namespace
+
+void CollectAssembledProgram(CAssembler& assembler, AssembledProgram& program) {
   program.origin = static_cast<uint16_t>(assembler.origin);
   program.symbols = assembler.symbols;
   for (const auto& statement : assembler.statements) {
@@ -32,7 +34,6 @@ void Collect(CAssembler& assembler, AssembledProgram& program) {
       program.words.push_back(static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]));
   }
 }
-}  // namespace
 
 std::vector<uint8_t> AssembledProgram::ObjectBytes() const {
   std::vector<uint8_t> bytes;
@@ -59,6 +60,6 @@ bool AssembleInMemory(const std::string& path, AssembledProgram& program) {
   }
   SetCurrentTranslationTarget(previous);
   program.errors = target.m_nErrors;
-  if (program.ok()) Collect(assembler, program);
+  if (program.ok()) CollectAssembledProgram(assembler, program);
   return program.ok();
 }

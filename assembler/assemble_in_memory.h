@@ -33,3 +33,7 @@ struct AssembledProgram {
 /// sent to the current translation target (which is left as it was). Nothing is written. Returns
 /// program.ok(); the words are filled only then.
 bool AssembleInMemory(const std::string& path, AssembledProgram& program);
+
+/// Fills the origin, words, symbols and statement lines of `program` from an assembler whose second
+/// pass found no error.
+void CollectAssembledProgram(CAssembler& assembler, AssembledProgram& program);

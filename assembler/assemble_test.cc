@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "assemble_in_memory.h"
 #include "test_support.h"
 
 namespace {
@@ -154,6 +155,36 @@ TEST(RunAssembly, LexerFatalCondition) {
   EXPECT_EQ(target.m_nErrors, kLexerFatal);
   EXPECT_EQ(fatalText, "input buffer overflow, can't enlarge buffer because scanner uses REJECT");
   EXPECT_FALSE(std::filesystem::exists(dir / "prog.obj"));
+}
+
+// The debugger loads the object file and shows lines from the same run: the words handed back must
+// be the file's, each statement's line its own, and a run that wrote nothing must hand back nothing.
+TEST(RunAssembly, HandsBackTheProgramItWrote) {
+  TempDir dir;
+  const std::string path = dir / "example.asm";
+  WriteFile(path, kExampleSource);
+  Recorder target;
+  AssembledProgram program;
+  {
+    ScopedTranslationTarget scope(target);
+    RunAssembly(path, target, nullptr, nullptr, &program);
+  }
+  ASSERT_EQ(target.m_nErrors, 0);
+  const std::vector<uint8_t> bytes = program.ObjectBytes();
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), ReadFile(dir / "example.obj"));
+  const std::map<uint16_t, int> lines = {{0x3000, 2}, {0x3001, 3}, {0x3002, 4}, {0x3003, 5},
+                                         {0x3004, 6}, {0x3005, 7}, {0x3006, 8}};
+  EXPECT_EQ(program.lineByAddress, lines);
+  EXPECT_EQ(program.symbols.at("MSG").address, 0x3006);
+
+  WriteFile(path, ".ORIG x3000\nADD R8, R1, #1\n.END\n");
+  Recorder failing;
+  {
+    ScopedTranslationTarget scope(failing);
+    RunAssembly(path, failing, nullptr, nullptr, &program);
+  }
+  EXPECT_EQ(failing.m_nErrors, 1);
+  EXPECT_EQ(program.lineByAddress, lines) << "a failed run leaves the last program alone";
 }
 
 }  // namespace

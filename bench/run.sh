@@ -55,3 +55,6 @@ echo; bash "$here/sim_bench.sh" "$build"
 # The grader on a generated mailbox: see bench/README.md.
 echo; echo "lc2grade, 1,000 submissions x 10 tests, 2 jobs (best of $runs):"
 BENCH_RUNS=$runs bash "$here/grade_bench.sh" "$build"
+
+# Quarvel's Run against lc2sim, when the GUI was built: see bench/README.md.
+if [ -x "$build/bin/debugger_bench" ]; then echo; QT_QPA_PLATFORM=offscreen "$build/bin/debugger_bench"; fi

@@ -1,6 +1,7 @@
 #include "code_editor.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <algorithm>
 
@@ -58,6 +59,18 @@ bool CCodeEditor::LineHasMark(int line, editor::MarkKind kind) const {
 
 QString CCodeEditor::LineMarkTips(int line) const {
   return editor::MarkTips(document()->findBlockByNumber(line));
+}
+
+void CCodeEditor::SetExecutionLine(int line) {
+  m_nExecutionLine = line;
+  HighlightCaretLine();
+  const QTextBlock block = document()->findBlockByNumber(line);
+  if (line < 0 || !block.isValid()) return;
+  const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+  if (box.top() >= 0 && box.bottom() <= viewport()->height()) return;
+  // Without wrapping the scroll bar counts lines; the caret stays where the user left it.
+  const int visibleLines = viewport()->height() / std::max(1, fontMetrics().lineSpacing());
+  verticalScrollBar()->setValue(line - visibleLines / 2);
 }
 
 void CCodeEditor::GoToLine(int number) {
@@ -139,7 +152,17 @@ void CCodeEditor::HighlightCaretLine() {
   line.format.setProperty(QTextFormat::FullWidthSelection, true);
   line.cursor = textCursor();
   line.cursor.clearSelection();
-  setExtraSelections({line});
+  QList<QTextEdit::ExtraSelection> selections{line};
+  const QTextBlock running = document()->findBlockByNumber(m_nExecutionLine);
+  if (m_nExecutionLine >= 0 && running.isValid()) {
+    // The line where the program stands, in a yellow that shows over the caret line's tint.
+    QTextEdit::ExtraSelection execution;
+    execution.format.setBackground(QColor(0xff, 0xe0, 0x66));
+    execution.format.setProperty(QTextFormat::FullWidthSelection, true);
+    execution.cursor = QTextCursor(running);
+    selections << execution;
+  }
+  setExtraSelections(selections);
   // The caret line's number stands out in the margin.
   m_pMargin->update();
 }

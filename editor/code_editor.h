@@ -28,6 +28,11 @@ class CCodeEditor : public QPlainTextEdit {
   /// The tips of the marks on `line`, one a line.
   QString LineMarkTips(int line) const;
 
+  /// Lights `line` (counted from 0) as the one where a program stands, or no line for -1, and brings
+  /// it into sight.
+  void SetExecutionLine(int line);
+  int ExecutionLine() const { return m_nExecutionLine; }
+
   /// Puts the caret at the start of line `number` (counted from 1, held to the text), the line
   /// brought into the middle of the view when it was out of sight.
   void GoToLine(int number);
@@ -53,4 +58,5 @@ class CCodeEditor : public QPlainTextEdit {
   CLineMargin* m_pMargin;
   CAsmHighlighter* m_pHighlighter;
   bool m_bHasMarks = false;
+  int m_nExecutionLine = -1;
 };

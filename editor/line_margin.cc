@@ -27,6 +27,13 @@ void PaintErrorMark(QPainter& painter, const QRect& cell) {
   painter.drawText(badge, Qt::AlignCenter, QStringLiteral("!"));
 }
 
+// The breakpoint mark: a round red dot.
+void PaintBreakpointMark(QPainter& painter, const QRect& cell) {
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor(0xd3, 0x2f, 0x2f));
+  painter.drawEllipse(QRectF(cell).adjusted(2, 2, -2, -2));
+}
+
 }  // namespace
 
 CLineMargin::CLineMargin(CCodeEditor* editor) : QWidget(editor), m_pEditor(editor) {
@@ -93,6 +100,11 @@ void CLineMargin::paintEvent(QPaintEvent* event) {
     painter.setPen(block.blockNumber() == caretLine ? caretColour : numberColour);
     painter.drawText(QRect(0, top, numberRight, height), Qt::AlignRight | Qt::AlignVCenter,
                      QString::number(block.blockNumber() + 1));
+    if (editor::HasMark(block, editor::MarkKind::Breakpoint)) {
+      painter.save();
+      PaintBreakpointMark(painter, MarkCell(top, height));
+      painter.restore();
+    }
     if (editor::HasMark(block, editor::MarkKind::Error)) {
       painter.save();
       PaintErrorMark(painter, MarkCell(top, height));

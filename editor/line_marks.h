@@ -8,7 +8,7 @@ class QTextDocument;
 namespace editor {
 
 /// What a mark beside a line stands for; the margin draws each kind its own way.
-enum class MarkKind { Error };
+enum class MarkKind { Error, Breakpoint };
 
 /// Marks live with their text block, so they move with their line as lines above come and go.
 void AddMark(const QTextBlock& block, MarkKind kind, const QString& tip);

@@ -15,6 +15,8 @@
 #include <QToolButton>
 
 #include "command_ids.h"
+#include "debug_commands.h"
+#include "debug_session.h"
 #include "error_view.h"
 #include "lock_keys.h"
 #include "quarvel_doc.h"
@@ -22,13 +24,6 @@
 #include "resources.h"
 #include "split_layout.h"
 #include "toolbar_images.h"
-
-namespace {
-// The status bar's first pane shows the idle text whenever there is no tip to show.
-void ShowStatusTip(QLabel* pane, const QString& tip) {
-  pane->setText(tip.isEmpty() ? QString::fromLatin1(kIdleText) : tip);
-}
-}  // namespace
 
 CSplitter::CSplitter(QWidget* parent) : QSplitter(Qt::Vertical, parent) { setChildrenCollapsible(true); }
 
@@ -68,6 +63,9 @@ CMainFrame::CMainFrame(DOZ2Iro& document) : m_document(document) {
 
 CMainFrame::~CMainFrame() {
   qApp->removeEventFilter(this);
+  // A running program stops before the panes it shows go.
+  m_pDebugCommands.reset();
+  m_pDebugger.reset();
   // The document may outlive its frame and views; it must not reach them afterwards.
   m_document.titleChanged = nullptr;
   m_document.SetOwner(nullptr);
@@ -109,6 +107,9 @@ bool CMainFrame::OnCreateClient() {
   m_pActiveView = m_pEditView;
   connect(m_pEditView, &QPlainTextEdit::cursorPositionChanged, this, &CMainFrame::ScheduleIdle);
   connect(m_pEditView, &QPlainTextEdit::textChanged, this, &CMainFrame::ScheduleIdle);
+  m_pDebugger = std::make_unique<CDebugSession>(*this, *m_pEditView, m_document);
+  m_pDebugCommands = std::make_unique<CDebugCommands>(*m_pDebugger);
+  connect(m_pDebugger.get(), &CDebugSession::stateChanged, this, &CMainFrame::ScheduleIdle);
   return true;
 }
 
@@ -178,6 +179,7 @@ bool CMainFrame::CreateStatusBar() {
   m_wndStatusBar->addWidget(message, 1);
   m_panes[0] = message;
   const std::pair<int, QString> indicators[] = {
+      {ID_INDICATOR_STEPS, QStringLiteral("0,000,000,000 steps")},
       {ID_INDICATOR_LINE, QString()},
       {ID_INDICATOR_CAPS, QStringLiteral("CAP")},
       {ID_INDICATOR_NUM, QStringLiteral("NUM")},
@@ -212,6 +214,7 @@ void CMainFrame::SetActiveView(QWidget* view) {
 }
 
 CQuarvelView* CMainFrame::EditView() const { return m_pEditView; }
+platform::CommandTarget* CMainFrame::DebugCommands() const { return m_pDebugCommands.get(); }
 CErrorView* CMainFrame::ErrorView() const { return m_pErrorView; }
 
 QAction* CMainFrame::Action(int id) const {
@@ -237,6 +240,7 @@ void CMainFrame::UpdateCommandUI() {
   if (!m_pRouter) return;
   // Shortcut keys of a disabled command do nothing, so the actions without a button follow too.
   for (const auto& [id, action] : m_actions) action->setEnabled(m_pRouter->Update(id).enabled);
+  if (!m_bTipShown && m_panes[0]->text() != IdleText()) m_panes[0]->setText(IdleText());
   for (const auto& [id, pane] : m_panes) {
     if (id == 0) continue;
     const platform::CommandUI ui = m_pRouter->Update(id);
@@ -281,6 +285,17 @@ void CMainFrame::OnNextPane() {
   SetActiveView(GetActiveView() == m_pEditView ? static_cast<QWidget*>(m_pErrorView) : m_pEditView);
 }
 
+QString CMainFrame::IdleText() const {
+  const QString state = m_pDebugger ? m_pDebugger->StateText() : QString();
+  return state.isEmpty() ? QString::fromLatin1(kIdleText) : state;
+}
+
+// The status bar's first pane shows the idle text whenever there is no tip to show.
+void CMainFrame::ShowStatusTip(const QString& tip) {
+  m_bTipShown = !tip.isEmpty();
+  m_panes[0]->setText(tip.isEmpty() ? IdleText() : tip);
+}
+
 void CMainFrame::ScheduleIdle() {
   if (!m_idleTimer.isActive()) m_idleTimer.start();
 }
@@ -295,7 +310,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
 
 bool CMainFrame::event(QEvent* event) {
   if (event->type() == QEvent::StatusTip) {
-    ShowStatusTip(m_panes[0], static_cast<QStatusTipEvent*>(event)->tip());
+    ShowStatusTip(static_cast<QStatusTipEvent*>(event)->tip());
     return true;
   }
   return QMainWindow::event(event);
@@ -312,8 +327,7 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonRelease:
       if (auto* button = qobject_cast<QToolButton*>(watched); button && button->parent() == m_wndToolBar) {
         const bool press = event->type() == QEvent::MouseButtonPress;
-        ShowStatusTip(m_panes[0],
-                      press && button->defaultAction() ? button->defaultAction()->statusTip() : QString());
+        ShowStatusTip(press && button->defaultAction() ? button->defaultAction()->statusTip() : QString());
       }
       ScheduleIdle();
       break;

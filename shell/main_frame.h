@@ -5,9 +5,12 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "command.h"
 
+class CDebugCommands;
+class CDebugSession;
 class CErrorView;
 class CQuarvelView;
 class DOZ2Iro;
@@ -52,6 +55,9 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
   void SetActiveView(QWidget* view);
   CQuarvelView* EditView() const;
   CErrorView* ErrorView() const;
+  /// Running and debugging the document's program, and its commands on the route.
+  CDebugSession& Debugger() const { return *m_pDebugger; }
+  platform::CommandTarget* DebugCommands() const;
 
   /// The action that sends command `id`.
   QAction* Action(int id) const;
@@ -82,6 +88,9 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
   void OnUpdateOverwritePane(platform::CommandUI& ui);
   void OnNextPane();
   void ScheduleIdle();
+  /// The first pane's text when no prompt is shown: how the program stands, or "Ready".
+  QString IdleText() const;
+  void ShowStatusTip(const QString& tip);
 
   DOZ2Iro& m_document;
   platform::CommandRouter* m_pRouter = nullptr;
@@ -92,4 +101,7 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
   std::map<int, QLabel*> m_panes;
   std::map<int, QString> m_paneTexts;  // the text of an enabled indicator pane
   QTimer m_idleTimer;
+  std::unique_ptr<CDebugSession> m_pDebugger;
+  std::unique_ptr<CDebugCommands> m_pDebugCommands;
+  bool m_bTipShown = false;
 };

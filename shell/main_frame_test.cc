@@ -149,6 +149,8 @@ class MainFrameTest : public QObject {
                          "R&eplace...\tCtrl+H | &Go to Line...\tCtrl+G",
                          "&Translate: Convert Base &2 | Convert Base 1&6 | &Assemble | - | "
                          "Next &Message\tF4 | Pre&vious Message\tShift+F4",
+                         "&Debug: &Run / Continue\tF8 | S&top\tShift+F8 | &Restart\tCtrl+Shift+F8 | - | "
+                         "Step &Into\tF11 | Step &Over\tF10 | Step O&ut\tShift+F11 | - | Toggle &Breakpoint\tF9",
                          "&Help: &About Quarvel...\tF1",
                      }));
   }
@@ -315,7 +317,7 @@ class MainFrameTest : public QObject {
     QLabel* line = f->frame()->Pane(ID_INDICATOR_LINE);
     QVERIFY(line);
     QCOMPARE(line->alignment(), Qt::AlignCenter);
-    QCOMPARE(f->frame()->statusBar()->findChildren<QLabel*>().size(), 5);
+    QCOMPARE(f->frame()->statusBar()->findChildren<QLabel*>().size(), 6);
   }
 
   // Guards a line pane too narrow for five digits: "Line 99999" shows whole, as wide as it is drawn

@@ -40,7 +40,7 @@ bool CQuarvelApp::InitInstance(const CCommandLineInfo& info) {
   m_pMainWnd = std::make_unique<CMainFrame>(*m_pDocument);
   m_pRouter = std::make_unique<platform::CommandRouter>([this] {
     return std::vector<platform::CommandTarget*>{m_pMainWnd->GetActiveView(), m_pDocument.get(),
-                                                 m_pMainWnd.get(), this};
+                                                 m_pMainWnd->DebugCommands(), m_pMainWnd.get(), this};
   });
   if (!m_pMainWnd->Create(*m_pRouter)) return false;
   if (info.m_nShellCommand == CCommandLineInfo::FilePrint ||

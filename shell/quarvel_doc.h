@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <memory>
 #include <optional>
 
+#include "assemble_in_memory.h"
+#include "debug_target.h"
 #include "dialogs.h"
 #include "document.h"
 #include "file_watch.h"
@@ -24,7 +27,7 @@ constexpr qint64 kMaxFileSize = 1048575;
 
 /// The source document: the one file Quarvel edits, its two views and the running translation.
 /// The editor holds the text; the document keeps no copy.
-class DOZ2Iro : public platform::Document, public CTranslationTarget {
+class DOZ2Iro : public platform::Document, public CTranslationTarget, public CDebugTarget {
  public:
   DOZ2Iro();
   ~DOZ2Iro() override;
@@ -51,6 +54,11 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
   PrintOutcome PrintEditorText(bool withDialog);
   /// The printer of the run: what Print Setup and the print dialog choose serves the later jobs.
   QPrinter& Printer();
+
+  /// Debug > Run's first step: the program's object file brought up to date.
+  bool CanRun() const override;
+  QString SourcePath() const override { return GetPathName(); }
+  std::optional<DebugProgram> BuildProgram() override;
 
   /// Where the Open and Save dialogs start: the document's folder, else the last folder used in this
   /// run (kept in memory only).
@@ -81,7 +89,16 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
   /// Another program changed the file: Yes reloads it, No keeps the text, which is then modified.
   void OnFileChangedOnDisk();
 
+  /// The object file of `path` and whether it is newer than the source and, for an assembly source,
+  /// still the one the last assembly wrote.
+  QString ObjectPath() const;
+  bool ObjectUpToDate() const;
+
   TextEncoding m_encoding = TextEncoding::Utf8;
+  // The last assembly that wrote an object file: its program, and that file's time as it left it.
+  AssembledProgram m_lastAssembly;
+  QString m_strLastObject;
+  QDateTime m_lastObjectTime;
   LineEnd m_lineEnd = LineEnd::Lf;
   QString m_strLastFolder;
   std::unique_ptr<QPrinter> m_pPrinter;

@@ -1,6 +1,7 @@
 #include "translate_commands.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "assemble.h"
 #include "command_ids.h"
@@ -73,7 +74,14 @@ void DOZ2Iro::OnConvert(int id) {
 void DOZ2Iro::OnAssemble() {
   if (std::unique_ptr<CTranslationRun> run = PrepareTranslation()) {
     std::string fatalText;
-    RunAssembly(QFile::encodeName(GetPathName()).toStdString(), *this, &fatalText);
+    AssembledProgram program;
+    RunAssembly(QFile::encodeName(GetPathName()).toStdString(), *this, &fatalText, nullptr, &program);
+    if (m_nErrors == 0) {
+      // The debugger shows lines from the same run that wrote the object file it loads.
+      m_lastAssembly = std::move(program);
+      m_strLastObject = ObjectPath();
+      m_lastObjectTime = QFileInfo(m_strLastObject).lastModified();
+    }
     if (m_nErrors == kLexerFatal) {
       // The lexer's stop would end the whole editor; here it ends only this assembly, as its error.
       AddMessage(0, fatalText);

@@ -38,6 +38,7 @@ void CMachine::Reset() {
   m_keyFrom = 0;
   m_takenAt = ~uint64_t{0};
   m_displayData = 0;
+  m_openCalls.clear();
 }
 
 bool CMachine::LoadObject(const uint8_t* bytes, size_t size, std::string& error, uint16_t* origin) {
@@ -180,6 +181,16 @@ inline void CMachine::SetRegister(std::array<uint16_t, 8>& reg, Cursor& cursor, 
   }
 }
 
+void CMachine::OpenCall(uint16_t returnAddress) {
+  if (m_openCalls.size() == kMaxOpenCalls) m_openCalls.erase(m_openCalls.begin());
+  m_openCalls.push_back(returnAddress);
+}
+
+void CMachine::CloseCalls(uint16_t target) {
+  const auto found = std::find(m_openCalls.rbegin(), m_openCalls.rend(), target);
+  if (found != m_openCalls.rend()) m_openCalls.erase(std::prev(found.base()), m_openCalls.end());
+}
+
 template <bool kRecord>
 inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
   const uint16_t pc = cursor.pc;
@@ -195,6 +206,7 @@ inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
   }
   auto link = [&] {
     reg[7] = next;
+    OpenCall(next);
     if constexpr (kRecord) {
       m_change.reg = 7;
       m_change.regValue = next;
@@ -246,6 +258,7 @@ inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
       --reg[6];
       cursor.pc = Read(reg[6], cursor);
       --reg[6];
+      CloseCalls(cursor.pc);
       if constexpr (kRecord) {
         m_change.reg = 6;
         m_change.regValue = reg[6];
@@ -268,11 +281,13 @@ inline void CMachine::Execute(std::array<uint16_t, 8>& reg, Cursor& cursor) {
         cursor.pc = static_cast<uint16_t>(reg[(word >> 6) & 7] + (word & 0x3F));
       } else {
         if (base() == pc) End(cursor, RunEnd::SelfLoop);
+        CloseCalls(base());
         cursor.pc = base();
       }
       break;
     case 0xD:  // RET
       cursor.pc = reg[7];
+      CloseCalls(cursor.pc);
       break;
     case 0xE:  // LEA
       SetRegister<kRecord>(reg, cursor, dr, page());

@@ -111,6 +111,11 @@ class CMachine {
   uint64_t Steps() const { return m_steps; }
   /// What the last instruction run by Step changed (Run keeps no record, for speed).
   const StepChange& LastChange() const { return m_change; }
+  /// Return addresses of the calls (JSR, JSRR, TRAP) not yet returned from, innermost last, for the
+  /// debugger's Step Out. A RET, JMPR or RTI to one of them closes it and every call made after it;
+  /// beyond kMaxOpenCalls the oldest are forgotten.
+  const std::vector<uint16_t>& OpenCalls() const { return m_openCalls; }
+  static constexpr size_t kMaxOpenCalls = 256;
 
  private:
   uint16_t ReadDevice(uint16_t address);
@@ -130,6 +135,8 @@ class CMachine {
   }
   enum class KeyLook { Waiting, None, Exhausted };
   KeyLook LookForKey();
+  void OpenCall(uint16_t returnAddress);
+  void CloseCalls(uint16_t target);
   uint16_t Read(uint16_t address, Cursor& cursor);
   template <bool kRecord>
   void Write(uint16_t address, uint16_t value, Cursor& cursor);
@@ -158,6 +165,7 @@ class CMachine {
   uint64_t m_takenAt = ~uint64_t{0};  // the step that last took a key
   uint16_t m_displayData = 0;
 
+  std::vector<uint16_t> m_openCalls;
   std::vector<uint8_t> m_breakpoints = std::vector<uint8_t>(65536);
   int m_breakpointCount = 0;
   std::atomic<bool> m_stopRequested{false};

@@ -237,6 +237,36 @@ TEST_F(MachineTest, LastChangeNamesRegisterMemoryAndCc) {
   EXPECT_EQ(machine_.LastChange().memoryValue, 1);
 }
 
+// Guards Step Out's record of calls: a call not recorded, a return that leaves its call open, and a
+// return past inner calls that keeps them.
+TEST_F(MachineTest, OpenCallsFollowCallsAndReturns) {
+  using Calls = std::vector<uint16_t>;
+  Prepare({{0x0030, 0x3020},
+           {0x3000, 0x4810},    // JSR x3010
+           {0x3010, 0xF030},    // TRAP x30, to x3020
+           {0x3011, 0xC840},    // JSRR R1, to x3030
+           {0x3012, 0xC080},    // JMPR R2, to x3001: back past both calls
+           {0x3020, 0xD000},    // RET
+           {0x3030, 0x1DA0}},   // ADD R6, R6, #0
+          {{1, 0x3030}, {2, 0x3001}});
+  machine_.Start(0x3000);
+  const std::vector<std::pair<const char*, Calls>> steps = {
+      {"JSR", {0x3001}},
+      {"TRAP", {0x3001, 0x3011}},
+      {"RET", {0x3001}},
+      {"JSRR", {0x3001, 0x3012}},
+  };
+  for (const auto& [name, want] : steps) {
+    machine_.Step();
+    EXPECT_EQ(machine_.OpenCalls(), want) << name;
+  }
+  machine_.SetPc(0x3012);
+  machine_.Step();
+  EXPECT_EQ(machine_.OpenCalls(), Calls{}) << "JMPR to the outer return address";
+  machine_.Reset();
+  EXPECT_TRUE(machine_.OpenCalls().empty());
+}
+
 // Keyboard and display through the device registers, as loads and stores see them.
 TEST(DeviceTest, DisplayTakesTheLowByteAndKeepsTheWord) {
   CScriptConsole console;
