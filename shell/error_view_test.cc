@@ -3,7 +3,7 @@
 #include <QTextBlock>
 
 #include "message_sink.h"
-#include "test_support.h"
+#include "quarvel_fixture.h"
 
 class ErrorViewTest : public QObject {
   Q_OBJECT

@@ -10,7 +10,7 @@
 
 #include "command_ids.h"
 #include "split_layout.h"
-#include "test_support.h"
+#include "quarvel_fixture.h"
 
 Q_DECLARE_METATYPE(QList<QKeySequence>)
 

@@ -7,7 +7,7 @@
 #include <QTextBlock>
 
 #include "command_ids.h"
-#include "test_support.h"
+#include "quarvel_fixture.h"
 
 namespace {
 
