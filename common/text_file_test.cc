@@ -2,16 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <string>
+#include <vector>
+
+#include "testing_support.h"
 
 namespace {
 
-std::string WriteTemp(const std::string& name, const std::string& bytes) {
-  auto path = std::filesystem::temp_directory_path() / ("text_file_test_" + name);
-  std::ofstream(path, std::ios::binary) << bytes;
-  return path.string();
-}
+// Each test reads files of its own folder, so that parallel runs never share a name.
+class TextFile : public testing_support::FolderTest {};
 
 std::string ReadAll(const std::string& path, size_t chunk) {
   CTextFile file;
@@ -30,7 +29,7 @@ struct TextCase {
 };
 
 // Guards the text-mode rules that line numbers and converted words depend on.
-TEST(TextFile, TranslatesLikeTextMode) {
+TEST_F(TextFile, TranslatesLikeTextMode) {
   const TextCase cases[] = {
       {"crlf", "a\r\nb\r\n", "a\nb\n"},
       {"lone_cr", "a\rb\r", "a\rb\r"},
@@ -42,24 +41,24 @@ TEST(TextFile, TranslatesLikeTextMode) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto path = WriteTemp(c.name, c.raw);
+    const auto path = Write(c.name, c.raw);
     EXPECT_EQ(ReadAll(path, 3), c.text);
     EXPECT_EQ(ReadAll(path, 8192), c.text);
   }
 }
 
 // A CR LF pair split across two reads of the file must still read as one line feed.
-TEST(TextFile, CrLfAcrossChunkBoundary) {
+TEST_F(TextFile, CrLfAcrossChunkBoundary) {
   std::string raw(8191, 'x');
   raw += "\r\nend\r";
   std::string text(8191, 'x');
   text += "\nend\r";
-  EXPECT_EQ(ReadAll(WriteTemp("boundary", raw), 16384), text);
+  EXPECT_EQ(ReadAll(Write("boundary", raw), 16384), text);
 }
 
-TEST(TextFile, GetLineKeepsLineFeedAndStopsAtSize) {
+TEST_F(TextFile, GetLineKeepsLineFeedAndStopsAtSize) {
   CTextFile file;
-  ASSERT_TRUE(file.Open(WriteTemp("lines", "abc\r\ndefgh\nlast")));
+  ASSERT_TRUE(file.Open(Write("lines", "abc\r\ndefgh\nlast")));
   char buffer[5];
   std::vector<std::string> pieces;
   while (size_t n = file.GetLine(buffer, sizeof buffer)) pieces.emplace_back(buffer, n);
@@ -67,10 +66,10 @@ TEST(TextFile, GetLineKeepsLineFeedAndStopsAtSize) {
   EXPECT_TRUE(file.AtEnd());
 }
 
-TEST(TextFile, MissingFileDoesNotOpenAndDirectoryReportsReadError) {
+TEST_F(TextFile, MissingFileDoesNotOpenAndDirectoryReportsReadError) {
   CTextFile file;
-  EXPECT_FALSE(file.Open("/nonexistent/dir/file.asm"));
-  ASSERT_TRUE(file.Open(std::filesystem::temp_directory_path().string()));
+  EXPECT_FALSE(file.Open(Path("missing/file.asm")));
+  ASSERT_TRUE(file.Open(dir_.string()));
   char buffer[16];
   EXPECT_EQ(file.Read(buffer, sizeof buffer), 0u);
   EXPECT_TRUE(file.Error());

@@ -12,6 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ShellQuoted;
 
 struct ToolRun {
   int status;
@@ -24,7 +25,7 @@ class Lc2convTest : public testing_support::FolderTest {
   // Runs lc2conv with `args` (already quoted for the shell) and collects what it printed.
   ToolRun Lc2conv(const std::string& args) const {
     const std::string command =
-        "'" LC2CONV_PATH "' " + args + " >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
+        ShellQuoted(LC2CONV_PATH) + " " + args + " >" + ShellQuoted(Path("stdout")) + " 2>" + ShellQuoted(Path("stderr"));
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("stdout"), Read("stderr")};
   }
@@ -39,7 +40,7 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
   fs::create_directory(dir_ / "folder.bin");
   Write("full.hex", "3000\n");
   fs::create_symlink("/dev/full", dir_ / "full.obj");
-  const auto quoted = [this](const std::string& name) { return "'" + Path(name) + "'"; };
+  const auto quoted = [this](const std::string& name) { return ShellQuoted(Path(name)); };
   const struct {
     const char* name;
     std::string args;
@@ -86,7 +87,7 @@ TEST_F(Lc2convTest, HelpVersionAndUsage) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "lc2conv " QUARVEL_VERSION "\n");
   Write("x.bin", "0000000000000001\n");
-  const std::string file = "'" + Path("x.bin") + "'";
+  const std::string file = ShellQuoted(Path("x.bin"));
   const std::vector<std::string> wrong = {
       "", "-2", file, "-8 " + file, "-2 -16 " + file, "-2 " + file + " " + file, "--bogus -2 " + file};
   for (const auto& args : wrong) {

@@ -9,6 +9,7 @@
 namespace {
 
 using testing_support::ReadFile;
+using testing_support::ShellQuoted;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
@@ -23,7 +24,7 @@ struct ToolRun {
 // Runs lc2as in `dir` (so messages name FILE as given) with the arguments, already quoted.
 ToolRun RunLc2as(const TempDir& dir, const std::string& arguments) {
   const std::string command =
-      "cd '" + dir.path().string() + "' && '" LC2AS_PATH "' " + arguments + " >lc2as.out 2>lc2as.err";
+      "cd " + ShellQuoted(dir.path()) + " && " + ShellQuoted(LC2AS_PATH) + " " + arguments + " >lc2as.out 2>lc2as.err";
   const int result = std::system(command.c_str());
   return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, ReadFile(dir / "lc2as.out"),
           ReadFile(dir / "lc2as.err")};
@@ -114,7 +115,7 @@ TEST(Lc2as, OutputNames) {
     TempDir dir;
     std::filesystem::create_directory(dir / "my.dir");
     WriteFile(dir / c.source, ".ORIG x3000\nHALT\n.END\n");
-    EXPECT_EQ(RunLc2as(dir, std::string("'") + c.source + "'").status, 0);
+    EXPECT_EQ(RunLc2as(dir, ShellQuoted(c.source)).status, 0);
     EXPECT_EQ(ReadFile(dir / (c.base + std::string(".hex"))), "3000\r\nF025\r\n");
   }
 }
@@ -133,7 +134,7 @@ TEST(Lc2as, ConverterRebuildsTheObjectFile) {
     const std::string copy = std::string("copy") + extension;
     std::filesystem::copy_file(dir / ("prog" + std::string(extension)), dir / copy);
     const std::string command =
-        "cd '" + dir.path().string() + "' && '" LC2CONV_PATH "' " + base + " " + copy + " >/dev/null";
+        "cd " + ShellQuoted(dir.path()) + " && " + ShellQuoted(LC2CONV_PATH) + " " + base + " " + copy + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadFile(dir / "copy.obj"), object);
   }
@@ -162,7 +163,7 @@ TEST(Lc2as, LostStandardOutputFails) {
     WriteFile(dir / "prog.asm", ".ORIG x3000\nHALT\n.END\n");
     WriteFile(dir / "errors.asm", ".ORIG x3000\nADD R8, R1, R1\n.END\n");
     WriteFile(dir / "prog.hex", "3000\n");
-    const std::string command = "cd '" + dir.path().string() + "' && '" + c.tool + "' " + c.arguments +
+    const std::string command = "cd " + ShellQuoted(dir.path()) + " && " + ShellQuoted(c.tool) + " " + c.arguments +
                                 " >/dev/full 2>tool.err";
     const int result = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
