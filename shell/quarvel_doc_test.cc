@@ -204,23 +204,28 @@ class QuarvelDocTest : public QObject {
     }
   }
 
-  // A file that cannot be opened leaves the document as it was.
-  void openMissingFile() {
+  void openRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing file") << "missing.asm";
+    QTest::newRow("folder") << "folder.asm";
+  }
+  // A path that holds no readable file is refused with one box, before anything of the open
+  // document changes: its name, its text, its state and the pane's entries stay.
+  void openRefused() {
+    QFETCH(QString, name);
+    QVERIFY(QDir(f->dir.path()).mkpath("folder.asm"));
     const QString path = f->Write("kept.asm", "kept\n");
     QVERIFY(f->doc()->OpenDocumentFile(path));
-    QVERIFY(!f->doc()->OpenDocumentFile(f->Path("missing.asm")));
+    f->pane()->AddMessage(0, "Pass 1 - 0 error(s)");
+    QVERIFY(!f->doc()->OpenDocumentFile(f->Path(name)));
     QCOMPARE(f->dialogs.boxes.size(), size_t(1));
     QCOMPARE(f->dialogs.boxes[0].text, QString("Failed to open document."));
+    QCOMPARE(f->doc()->GetPathName(), path);
     QCOMPARE(f->doc()->GetTitle(), QString("kept.asm"));
+    QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - kept.asm"));
     QCOMPARE(f->editor()->toPlainText(), QString("kept\n"));
-  }
-
-  // A folder is no document: it is refused before anything of the document changes.
-  void openFolder() {
-    QVERIFY(QDir(f->dir.path()).mkpath("folder.asm"));
-    QVERIFY(!f->doc()->OpenDocumentFile(f->Path("folder.asm")));
-    QCOMPARE(f->dialogs.boxes.size(), size_t(1));
-    QCOMPARE(f->dialogs.boxes[0].text, QString("Failed to open document."));
+    QVERIFY(!f->doc()->IsModified());
+    QCOMPARE(f->pane()->MessageCount(), 1);
   }
 
   // Opening clears the message pane; New keeps the last translation's entries.
@@ -390,6 +395,7 @@ class QuarvelDocTest : public QObject {
     QuarvelFixture failing;
     failing.app = std::make_unique<CQuarvelApp>();
     QVERIFY(!failing.app->InitInstance(ParseCommandLine({failing.Path("missing.asm")})));
+    QCOMPARE(failing.app->ExitCode(), 1);  // the status the program ends with
     QCOMPARE(failing.dialogs.boxes.size(), size_t(1));
     QCOMPARE(failing.dialogs.boxes[0].text, QString("Failed to open document."));
   }

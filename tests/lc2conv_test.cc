@@ -83,6 +83,7 @@ TEST_F(Lc2convTest, HelpVersionAndUsage) {
   auto run = Lc2conv("--help");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("Usage: lc2conv", 0), 0u) << run.out;
+  const std::string usage = run.out;
   run = Lc2conv("--version");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "lc2conv " QUARVEL_VERSION "\n");
@@ -95,7 +96,9 @@ TEST_F(Lc2convTest, HelpVersionAndUsage) {
     run = Lc2conv(args);
     EXPECT_EQ(run.status, 64);
     EXPECT_EQ(run.out, "");
+    // One line of reason, then the usage that --help prints.
     EXPECT_EQ(run.err.rfind("lc2conv: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), usage);
   }
   EXPECT_FALSE(fs::exists(dir_ / "x.obj"));
   run = Lc2conv(file + " -16");

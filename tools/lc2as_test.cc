@@ -71,7 +71,6 @@ TEST(Lc2as, Contract) {
        "Unexpected error reading input file\n", false},
       {"lexer fatal condition", ".ORIG x3000\n" + std::string(20000, 'A') + "\n.END\n", "--gnu prog.asm", 2,
        "", "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n", false},
-      {"wrong command line", ".ORIG x3000\nHALT\n.END\n", "--frobnicate prog.asm", 64, "", "", false},
   };
   for (const ContractCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,11 +79,37 @@ TEST(Lc2as, Contract) {
     const ToolRun run = RunLc2as(dir, c.arguments);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
-    if (c.status != 64) {
-      EXPECT_EQ(run.err, c.err);
-    }
+    EXPECT_EQ(run.err, c.err);
     for (const char* extension : kExtensions) {
       EXPECT_EQ(std::filesystem::exists(dir / ("prog" + std::string(extension))), c.written) << extension;
+    }
+  }
+}
+
+// A wrong command line is refused with status 64, before any file is touched: the reason, then the
+// usage that --help prints, all on stderr.
+TEST(Lc2as, WrongCommandLine) {
+  const struct {
+    const char* arguments;
+    const char* reason;
+  } cases[] = {
+      {"", "lc2as: no FILE given\n"},
+      {"--gnu", "lc2as: no FILE given\n"},
+      {"--frobnicate prog.asm", "lc2as: unknown option '--frobnicate'\n"},
+      {"prog.asm prog.asm", "lc2as: only one FILE may be given\n"},
+  };
+  TempDir dir;
+  const std::string usage = RunLc2as(dir, "--help").out;
+  ASSERT_EQ(usage.rfind("Usage: lc2as [--gnu] FILE\n", 0), 0u) << usage;
+  WriteFile(dir / "prog.asm", ".ORIG x3000\nHALT\n.END\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun run = RunLc2as(dir, c.arguments);
+    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.reason + usage);
+    for (const char* extension : kExtensions) {
+      EXPECT_FALSE(std::filesystem::exists(dir / ("prog" + std::string(extension)))) << extension;
     }
   }
 }
