@@ -12,9 +12,9 @@ namespace {
 // Each test reads files of its own folder, so that parallel runs never share a name.
 class TextFile : public testing_support::FolderTest {};
 
-std::string ReadAll(const std::string& path, size_t chunk) {
+std::string ReadAll(const std::string& path, size_t chunk, CTextFile::Bom bom = CTextFile::Bom::Keep) {
   CTextFile file;
-  EXPECT_TRUE(file.Open(path));
+  EXPECT_TRUE(file.Open(path, bom));
   std::string out;
   std::string buffer(chunk, '\0');
   while (size_t n = file.Read(buffer.data(), buffer.size())) out.append(buffer.data(), n);
@@ -45,6 +45,38 @@ TEST_F(TextFile, TranslatesLikeTextMode) {
     EXPECT_EQ(ReadAll(path, 3), c.text);
     EXPECT_EQ(ReadAll(path, 8192), c.text);
   }
+}
+
+// A source may start with one UTF-8 byte-order mark, which is left out; any other is text. Other
+// files keep it.
+TEST_F(TextFile, ByteOrderMark) {
+  const struct {
+    const char* name;
+    std::string raw;
+    std::string source;
+  } cases[] = {
+      {"before text", "\xEF\xBB\xBF.ORIG x3000\r\n", ".ORIG x3000\n"},
+      {"alone", "\xEF\xBB\xBF", ""},
+      {"before a CR LF", "\xEF\xBB\xBF\r\nHALT", "\nHALT"},
+      {"before 0x1A", "\xEF\xBB\xBF\x1A" "a", ""},
+      {"only the first of two", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF"},
+      {"not at the start", "a\xEF\xBB\xBF", "a\xEF\xBB\xBF"},
+      {"cut short", "\xEF\xBB", "\xEF\xBB"},
+      {"another mark", "\xFF\xFE" "a", "\xFF\xFE" "a"},
+      {"long file", "\xEF\xBB\xBF" + std::string(20000, 'q'), std::string(20000, 'q')},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = Write("bom", c.raw);
+    EXPECT_EQ(ReadAll(path, 3, CTextFile::Bom::Skip), c.source);
+    EXPECT_EQ(ReadAll(path, 8192, CTextFile::Bom::Skip), c.source);
+  }
+  EXPECT_EQ(ReadAll(Write("kept", "\xEF\xBB\xBFHALT\r\n"), 8192), "\xEF\xBB\xBFHALT\n");
+  CTextFile file;
+  ASSERT_TRUE(file.Open(Write("lines", "\xEF\xBB\xBF" "1\r\n2\n"), CTextFile::Bom::Skip));
+  char line[8];
+  EXPECT_EQ(file.GetLine(line, sizeof line), 2u);
+  EXPECT_STREQ(line, "1\n");
 }
 
 // A CR LF pair split across two reads of the file must still read as one line feed.

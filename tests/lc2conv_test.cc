@@ -35,6 +35,7 @@ class Lc2convTest : public testing_support::FolderTest {
 TEST_F(Lc2convTest, ExitStatusAndMessages) {
   const auto clean = Write("clean.hex", "3000\r\nABCD\r\n");
   const auto faulty = Write("faulty.bin", "0011000000000000\nx\n0101\n");
+  const auto marked = Write("marked.hex", "\xEF\xBB\xBF" "3000\r\nx\r\nABCD\r\n");
   Write("blocked.bin", "0000000000000001\n");
   fs::create_directory(dir_ / "blocked.obj");
   fs::create_directory(dir_ / "folder.bin");
@@ -59,6 +60,8 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
        faulty + ":2: error: Unexpected character 'x'\n" + faulty + ":3: error: Expected 16 bits, found 4\n",
        ""},
       {"gnu clean", "-16 --gnu " + quoted("clean.hex"), 0, "", ""},
+      {"byte-order mark: left out, lines counted as before", "--gnu -16 " + quoted("marked.hex"), 1,
+       marked + ":2: error: Unexpected character 'x'\n", ""},
       {"input missing", "-2 " + quoted("missing.bin"), 3, "", "Unable to open file for reading\n"},
       {"read error", "-2 " + quoted("folder.bin"), 3,
        "Converting " + Path("folder.bin") + " from base 2...\n", "Unable to open file for reading\n"},
@@ -76,6 +79,7 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
   }
   EXPECT_EQ(Read("clean.obj"), std::string("\x30\x00\xAB\xCD", 4));
   EXPECT_EQ(Read("faulty.obj"), std::string("\x30\x00", 2));
+  EXPECT_EQ(Read("marked.obj"), std::string("\x30\x00\xAB\xCD", 4));
 }
 
 // --help and --version answer on stdout; a wrong command line is refused before any file is touched.
