@@ -46,8 +46,8 @@ int CAsmStatement::WordCount() const {
 
 void CAssembler::AddStatement(int kind, int op1, int op2, int op3, int flag, const char* text,
                               int line) {
-  auto& statement = *statements.emplace_back(std::make_unique<CAsmStatement>(
-      this, static_cast<StatementKind>(kind), op1, op2, op3, flag, text, line, location));
+  auto& statement =
+      statements.emplace_back(this, static_cast<StatementKind>(kind), op1, op2, op3, flag, text, line, location);
   if (location == -1 && statement.kind == StatementKind::ORIG) {
     location = origin = op1;
   } else if (const int count = statement.WordCount(); count != 0) {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <list>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -54,8 +54,12 @@ class CAsmStatement {
   int32_t line;
   int32_t address;  // -1 for the ORIG statement
   int32_t textWords;
-  std::unique_ptr<unsigned char[]> words;  // two bytes a word, high byte first; null until Encode
+  unsigned char* words = nullptr;  // two bytes a word, high byte first; null until Encode
   CAssembler* owner;
+
+ private:
+  unsigned char m_oneWord[2];  // the words of a statement of at most one, which most are
+  std::unique_ptr<unsigned char[]> m_manyWords;
 };
 
 /// Where a label was defined.
@@ -90,7 +94,8 @@ class CAssembler {
 
   int32_t location = -1;
   int32_t origin = 0;
-  std::list<std::unique_ptr<CAsmStatement>> statements;
+  // A deque keeps each statement where it was built, and takes their memory in large blocks.
+  std::deque<CAsmStatement> statements;
   std::map<std::string, SymbolInfo> symbols;  // std::string orders bytes as unsigned, as required
   std::map<int32_t, std::string> labelsByAddress;
 };

@@ -92,10 +92,10 @@ TEST(Encode, BuildsWordsOnce) {
   CAsmStatement statement(nullptr, K::FILL, 0x1234, 0, 0, 0, "", 1, 0x3000);
   EXPECT_EQ(statement.words, nullptr);
   statement.Encode();
-  const unsigned char* first = statement.words.get();
+  const unsigned char* first = statement.words;
   statement.op1 = 0x5678;
   statement.Encode();
-  EXPECT_EQ(statement.words.get(), first);
+  EXPECT_EQ(statement.words, first);
   EXPECT_EQ(WordsOf(statement), (std::vector<unsigned>{0x1234}));
 }
 

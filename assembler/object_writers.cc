@@ -12,7 +12,7 @@ bool CAsmStatement::WriteBinLines(std::FILE* file) {
   std::string& line = LineBuffer();
   for (int i = 0, count = WordCount(); i < count; ++i) {
     line.clear();
-    AppendBits(line, WordAt(words.get(), i));
+    AppendBits(line, WordAt(words, i));
     line += kLineEnd;
     if (!WriteText(file, line)) return false;
   }
@@ -24,7 +24,7 @@ bool CAsmStatement::WriteHexLines(std::FILE* file) {
   std::string& line = LineBuffer();
   for (int i = 0, count = WordCount(); i < count; ++i) {
     line.clear();
-    AppendHex(line, WordAt(words.get(), i), 4);
+    AppendHex(line, WordAt(words, i), 4);
     line += kLineEnd;
     if (!WriteText(file, line)) return false;
   }
@@ -34,5 +34,5 @@ bool CAsmStatement::WriteHexLines(std::FILE* file) {
 bool CAsmStatement::WriteObjWords(std::FILE* file) {
   Encode();
   const size_t size = static_cast<size_t>(WordCount()) * 2;
-  return std::fwrite(words.get(), 1, size, file) == size;
+  return std::fwrite(words, 1, size, file) == size;
 }

@@ -25,9 +25,9 @@ bool CloseAll(std::array<std::FILE*, kOutputCount>& files) {
 }
 
 bool WriteAll(CAssembler& assembler, std::array<std::FILE*, kOutputCount>& files) {
-  for (const auto& statement : assembler.statements) {
-    if (!statement->WriteBinLines(files[kBin]) || !statement->WriteHexLines(files[kHex]) ||
-        !statement->WriteObjWords(files[kObj]) || !statement->WriteListingLines(files[kLst])) {
+  for (auto& statement : assembler.statements) {
+    if (!statement.WriteBinLines(files[kBin]) || !statement.WriteHexLines(files[kHex]) ||
+        !statement.WriteObjWords(files[kObj]) || !statement.WriteListingLines(files[kLst])) {
       return false;
     }
   }
