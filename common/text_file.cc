@@ -8,7 +8,7 @@ CTextFile::~CTextFile() { Close(); }
 bool CTextFile::Open(const std::string& path, Bom bom) {
   Close();
   m_file = std::fopen(path.c_str(), "rb");
-  m_pos = m_len = 0;
+  m_pos = m_len = m_stop = 0;
   m_ended = m_error = m_heldCr = false;
   m_skipBom = bom == Bom::Skip;
   return m_file != nullptr;

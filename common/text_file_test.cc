@@ -79,6 +79,21 @@ TEST_F(TextFile, ByteOrderMark) {
   EXPECT_STREQ(line, "1\n");
 }
 
+// A file opened again reads the new file from its start, nothing of the one before.
+TEST_F(TextFile, OpenAgainStartsAfresh) {
+  CTextFile file;
+  ASSERT_TRUE(file.Open(Write("first", "first file\r\nwith more")));
+  char buffer[64];
+  ASSERT_EQ(file.Read(buffer, 5), 5u);
+  for (const char* second : {"second", ""}) {
+    SCOPED_TRACE(second);
+    ASSERT_TRUE(file.Open(Write("second", second)));
+    std::string text;
+    while (size_t n = file.Read(buffer, sizeof buffer)) text.append(buffer, n);
+    EXPECT_EQ(text, second);
+  }
+}
+
 // A CR LF pair split across two reads of the file must still read as one line feed.
 TEST_F(TextFile, CrLfAcrossChunkBoundary) {
   std::string raw(8191, 'x');
