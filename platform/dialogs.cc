@@ -59,6 +59,7 @@ void Prepare(QFileDialog& dialog, const FileDialogRequest& request) {
   dialog.setOption(QFileDialog::HideNameFilterDetails, true);
   if (!filters.isEmpty()) dialog.selectNameFilter(filters.front());
   if (!request.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(request.defaultSuffix);
+  if (!request.folder.isEmpty()) dialog.setDirectory(request.folder);
   if (!request.initialName.isEmpty()) dialog.selectFile(request.initialName);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.promptOverwrite);
   dialog.setOption(QFileDialog::ReadOnly, false);

@@ -21,6 +21,7 @@ struct FileDialogRequest {
   QString title;  // empty: the platform's default title
   std::vector<FileFilter> filters;
   QString initialName;
+  QString folder;  // where the dialog starts; empty: the platform's choice
   QString defaultSuffix;
   bool fileMustExist = false;
   bool promptOverwrite = false;

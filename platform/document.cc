@@ -1,5 +1,6 @@
 #include "document.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include "dialogs.h"
@@ -18,6 +19,7 @@ Document::Document(QString appTitle) : m_strAppTitle(std::move(appTitle)), m_str
 void Document::SetPathName(const QString& path) {
   // The full path: the translations name it in their messages, and it must outlive a change of folder.
   m_strPathName = path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
+  m_bFileToCreate = false;
   SetTitle(QFileInfo(path).fileName());
 }
 
@@ -43,6 +45,7 @@ bool Document::SaveModified() {
 
 bool Document::DoFileSave() {
   const QFileInfo file(m_strPathName);
+  if (m_bFileToCreate && !file.exists() && file.dir().exists()) return DoSave(m_strPathName);
   if (m_strPathName.isEmpty() || !file.exists() || !file.isWritable()) return DoSave(QString());
   return DoSave(m_strPathName);
 }
@@ -80,6 +83,13 @@ bool Document::OpenDocumentFile(const QString& path) {
     return false;
   }
   SetPathName(path);
+  return true;
+}
+
+bool Document::NewDocumentAt(const QString& path) {
+  if (!NewDocument()) return false;
+  SetPathName(path);
+  m_bFileToCreate = true;
   return true;
 }
 

@@ -40,7 +40,8 @@ class Document : public CommandTarget {
   /// Offers to save a modified document: "Save changes to %1?" Yes, No, Cancel.
   /// False when the user cancelled or the save failed: the caller must not go on.
   bool SaveModified();
-  /// File > Save: to the path when its file exists and may be written, otherwise through the dialog.
+  /// File > Save: to the path when its file exists and may be written, or when the document was
+  /// started on a file still to be created and its folder exists; otherwise through the dialog.
   bool DoFileSave();
   /// Saves to `path`, or asks for a path when it is empty; on success the document takes the path.
   bool DoSave(const QString& path);
@@ -50,6 +51,8 @@ class Document : public CommandTarget {
   /// File > Open on `path`: offers to save, then runs the open-document step. A step that failed
   /// after it had begun changing the document leaves a new, empty document.
   bool OpenDocumentFile(const QString& path);
+  /// A new, empty document named `path`, a file that does not exist yet: the first Save creates it.
+  bool NewDocumentAt(const QString& path);
 
  protected:
   /// The new-document step: empty path, title "Untitled", not modified.
@@ -70,6 +73,7 @@ class Document : public CommandTarget {
   QString m_strPathName;
   QString m_strTitle;
   bool m_bModified = false;
+  bool m_bFileToCreate = false;  // the path names the file NewDocumentAt promised to create
   QWidget* m_pOwner = nullptr;
 };
 

@@ -219,6 +219,20 @@ class PlatformTest : public QObject {
     QCOMPARE(all, QStringList({"notes.txt", "prog", "prog.asm"}));
   }
 
+  // Guards the file dialogs starting in the working folder whatever they are asked: both start in the
+  // request's folder.
+  void fileDialogsStartInTheFolder() {
+    QTemporaryDir dir;
+    platform::QtDialogs dialogs;
+    platform::FileDialogRequest request;
+    request.folder = dir.path();
+    QStringList shown;
+    const auto record = [&](QFileDialog& dialog) { shown << dialog.directory().absolutePath(); };
+    InspectFileDialog([&] { dialogs.OpenFile(nullptr, request); }, record);
+    InspectFileDialog([&] { dialogs.SaveFile(nullptr, request); }, record);
+    QCOMPARE(shown, QStringList({QDir(dir.path()).absolutePath(), QDir(dir.path()).absolutePath()}));
+  }
+
   // Save writes to the path only when its file exists and may be written; otherwise it asks.
   void fileSaveAsksWithoutWritableFile() {
     QTemporaryDir dir;

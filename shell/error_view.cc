@@ -63,6 +63,13 @@ int CErrorView::AddMessage(int line, const QString& text) {
 
 void CErrorView::ClearMessages() { m_model.ResetContent(); }
 
+void CErrorView::ShowLastEntry() {
+  if (m_model.rowCount() == 0) return;
+  // The list lays its entries out lazily; it must know them all before it can find the last.
+  m_wndList->doItemsLayout();
+  m_wndList->scrollTo(m_model.index(m_model.rowCount() - 1));
+}
+
 void CErrorView::RepaintNow() {
   // The list lays its entries out lazily; a repaint alone would still show the old ones.
   m_wndList->doItemsLayout();

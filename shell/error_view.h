@@ -45,6 +45,8 @@ class CErrorView : public QWidget, public platform::CommandTarget {
   int AddMessage(int line, const QString& text);
   /// Removes every entry.
   void ClearMessages();
+  /// Scrolls the list so that its last entry is in sight.
+  void ShowLastEntry();
   /// Paints the pane at once, without waiting for the event loop.
   void RepaintNow();
   int MessageCount() const { return m_model.rowCount(); }

@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -166,7 +168,6 @@ bool CMainFrame::CreateToolBar() {
 
 bool CMainFrame::CreateStatusBar() {
   m_wndStatusBar = statusBar();
-  const QFontMetrics metrics(m_wndStatusBar->font());
   auto* message = new QLabel(QString::fromLatin1(kIdleText));
   m_wndStatusBar->addWidget(message, 1);
   m_panes[0] = message;
@@ -177,11 +178,12 @@ bool CMainFrame::CreateStatusBar() {
       {ID_INDICATOR_OVR, QStringLiteral("OVR")},
   };
   for (const auto& [id, widest] : indicators) {
-    // The line pane is as wide as "MMMMMM"; the others as wide as their text.
-    auto* pane = new QLabel;
+    // Each pane is as wide as its widest text in the bar's font, the line pane's a five-digit line,
+    // and a blank more, as a glyph's ink may reach past its advance.
+    auto* pane = new QLabel(widest.isEmpty() ? QStringLiteral("Line 99999") : widest, m_wndStatusBar);
     pane->setAlignment(Qt::AlignCenter);
-    pane->setFixedWidth(metrics.horizontalAdvance(widest.isEmpty() ? QStringLiteral("MMMMMM") : widest) +
-                        2 * pane->margin() + 2 * pane->frameWidth());
+    pane->setFixedWidth(pane->sizeHint().width() + pane->fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    pane->clear();
     m_wndStatusBar->addPermanentWidget(pane);
     m_panes[id] = pane;
     m_paneTexts[id] = widest;
@@ -241,6 +243,20 @@ void CMainFrame::UpdateCommandUI() {
 
 void CMainFrame::OnUpdateFrameTitle() {
   setWindowTitle(QString::fromLatin1(kAppTitle) + QStringLiteral(" - ") + m_document.GetTitle());
+}
+
+void CMainFrame::FitToScreen() {
+  QSize frame = frameGeometry().size();
+  if (frame == size()) {
+    // The window manager's decorations are not known before it has framed the window: allow for a
+    // title bar and a border.
+    const int border = style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    frame += QSize(2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * border);
+  }
+  const QSize available = screen()->availableGeometry().size();
+  if (frame.width() > available.width() || frame.height() > available.height()) {
+    setWindowState(windowState() | Qt::WindowMaximized);
+  }
 }
 
 void CMainFrame::RecalcLayout(int oldHeight, int newHeight, int editorHeight) {

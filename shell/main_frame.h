@@ -61,6 +61,9 @@ class CMainFrame : public QMainWindow, public platform::CommandTarget {
   void UpdateCommandUI();
   /// Sets the caption from the document's title.
   void OnUpdateFrameTitle();
+  /// Before the first show: a window whose frame would not fit the screen's available area starts
+  /// maximized instead, so that the window manager fits it there.
+  void FitToScreen();
 
  protected:
   void closeEvent(QCloseEvent* event) override;

@@ -19,6 +19,21 @@ class MainFrameTest : public QObject {
 
   QuarvelFixture* f = nullptr;
 
+  // The first and last pixel columns of `label` where its text leaves ink, as the user sees it drawn.
+  static std::pair<int, int> InkColumns(QLabel& label) {
+    const QImage image = label.grab().toImage();
+    const QRgb background = image.pixel(0, 0);
+    int first = image.width(), last = -1;
+    for (int x = 0; x < image.width(); ++x) {
+      for (int y = 0; y < image.height(); ++y) {
+        if (image.pixel(x, y) == background) continue;
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    }
+    return {first, last};
+  }
+
   // Resizes the frame so that its splitter is `height` pixels high.
   void SetSplitterHeight(int height) {
     const int extra = f->frame()->height() - f->frame()->m_wndSplitter->height();
@@ -274,13 +289,30 @@ class MainFrameTest : public QObject {
     QVERIFY(!copy->isEnabled());
   }
 
-  // The line pane is as wide as "MMMMMM" and centres its text.
+  // The line pane centres its text; the bar holds the message pane and four indicators.
   void linePaneGeometry() {
     QLabel* line = f->frame()->Pane(ID_INDICATOR_LINE);
     QVERIFY(line);
-    QCOMPARE(line->width(), QFontMetrics(f->frame()->statusBar()->font()).horizontalAdvance("MMMMMM"));
     QCOMPARE(line->alignment(), Qt::AlignCenter);
     QCOMPARE(f->frame()->statusBar()->findChildren<QLabel*>().size(), 5);
+  }
+
+  // Guards a line pane too narrow for five digits: "Line 99999" shows whole, as wide as it is drawn
+  // on its own, with blank on either side.
+  void linePaneShowsFiveDigits() {
+    f->editor()->setPlainText(QString(99998, QLatin1Char('\n')));
+    f->editor()->moveCursor(QTextCursor::End);
+    f->frame()->UpdateCommandUI();
+    QLabel* pane = f->frame()->Pane(ID_INDICATOR_LINE);
+    QCOMPARE(pane->text(), QString("Line 99999"));
+    QLabel alone(pane->text());
+    alone.setFont(pane->font());
+    alone.resize(alone.sizeHint() * 2);
+    const auto [first, last] = InkColumns(*pane);
+    QVERIFY2(first > 0 && last < pane->width() - 1,
+             qPrintable(QString("ink from %1 to %2 in %3").arg(first).arg(last).arg(pane->width())));
+    const auto [aloneFirst, aloneLast] = InkColumns(alone);
+    QCOMPARE(last - first, aloneLast - aloneFirst);
   }
 
   // The line pane counts from 1 and shows the start of a selection, not its end.
@@ -434,6 +466,26 @@ class MainFrameTest : public QObject {
     QCOMPARE(f->editor()->height(), 200);
     SetSplitterHeight(600);
     QCOMPARE(f->editor()->height(), 300);
+  }
+
+  // Guards a first window larger than the screen, its message pane and status bar off the screen. Run
+  // once more at scale factor 2, where 720 by 540 does not fit the offscreen screen.
+  void firstWindowFitsTheScreen() {
+    CMainFrame* frame = f->frame();
+    const QRect available = frame->screen()->availableGeometry();
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == "2") {
+      QVERIFY2(available.width() < 720 || available.height() < 540, "the window fits at any size");
+    }
+    QTRY_VERIFY2(available.contains(frame->frameGeometry()),
+                 qPrintable(QString("%1x%2 on %3x%4")
+                                .arg(frame->frameGeometry().width())
+                                .arg(frame->frameGeometry().height())
+                                .arg(available.width())
+                                .arg(available.height())));
+    for (QWidget* part : {static_cast<QWidget*>(f->pane()), static_cast<QWidget*>(frame->statusBar())}) {
+      QVERIFY(part->isVisible());
+      QVERIFY(available.contains(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())));
+    }
   }
 
   // Closing with a modified text asks first; Cancel keeps the program running.

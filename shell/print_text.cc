@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kTabWidth = 8;
-
 // The small box that shows which page is printing; its Cancel ends the job.
 class PrintStatusBox : public QDialog {
  public:
@@ -78,7 +76,7 @@ QString ExpandTabs(const QString& line) {
   expanded.reserve(line.size());
   for (QChar c : line) {
     if (c == '\t') {
-      expanded.append(QString(kTabWidth - expanded.size() % kTabWidth, ' '));
+      expanded.append(QString(kTabColumns - expanded.size() % kTabColumns, ' '));
     } else {
       expanded.append(c);
     }
@@ -125,6 +123,9 @@ std::vector<QStringList> SplitPages(const QStringList& lines, int linesPerPage) 
 PrintOutcome PrintText(QPrinter& printer, const QString& text, const QFont& font, const QString& title,
                        QWidget* owner) {
   printer.setDocName(title);
+  // The half inch is the only margin: Qt's default page margins would come before it. What the
+  // printer cannot reach stays outside the printable area all the same.
+  printer.setPageMargins(printer.pageLayout().minimumMargins(), printer.pageLayout().units());
   QPainter painter;
   if (!printer.isValid() || !painter.begin(&printer)) {
     ReportCouldNotStartPrintJob(owner);

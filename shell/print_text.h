@@ -14,6 +14,9 @@ class QWidget;
 /// in the printer's pixels, each half inch rounded down.
 QRect PrintMarginRect(int dpiX, int dpiY, int printableWidth, int printableHeight);
 
+/// Tab stops, in the editor and on paper alike, stand every this many columns.
+constexpr int kTabColumns = 8;
+
 /// `line` with every tab replaced by the blanks that reach the next column that is a multiple of 8.
 QString ExpandTabs(const QString& line);
 

@@ -149,6 +149,37 @@ class PrintTextTest : public QObject {
     QVERIFY2(height > points * 0.8 && height < points * 2, qPrintable(QString("%1 pt high").arg(height)));
   }
 
+  // Guards Qt's own page margins coming before the half inch: measured from the paper's edges, the text
+  // starts half an inch in at the left and top, and ends no nearer than that at the right and bottom.
+  void halfInchFromThePaperEdges() {
+    QString text = QString(400, 'M') + "\n";
+    for (int i = 0; i < 200; ++i) text += "MMMM\n";
+    const QString pdf = m_dir.filePath("paper.pdf");
+    QCOMPARE(PrintToPdf(text, pdf), PrintOutcome::Printed);
+    const QSizeF paper = PdfPageSize(pdf);
+    QRectF inked;
+    qreal charWidth = 0, lineHeight = 0, lastTop = -1;
+    for (const PdfWord& word : ReadPdfWords(pdf)) {
+      if (word.page != 0) continue;
+      inked = inked.isNull() ? word.box : inked.united(word.box);
+      if (word.text == "MMMM") charWidth = word.box.width() / 4;
+      if (lastTop >= 0) lineHeight = word.box.top() - lastTop;
+      lastTop = word.box.top();
+    }
+    QVERIFY(charWidth > 0 && lineHeight > 0);
+    const QString sides = QString("left %1, top %2, right %3, bottom %4 pt")
+                              .arg(inked.left())
+                              .arg(inked.top())
+                              .arg(paper.width() - inked.right())
+                              .arg(paper.height() - inked.bottom());
+    QVERIFY2(qAbs(inked.left() - 36) <= 1, qPrintable(sides));
+    QVERIFY2(qAbs(inked.top() - 36) <= 1, qPrintable(sides));
+    QVERIFY2(paper.width() - inked.right() >= 35 && paper.width() - inked.right() <= 36 + charWidth,
+             qPrintable(sides));
+    QVERIFY2(paper.height() - inked.bottom() >= 35 && paper.height() - inked.bottom() <= 36 + lineHeight,
+             qPrintable(sides));
+  }
+
   // Guards a page range that prints from the start of the text instead of the requested page.
   void honoursPageRange() {
     QString text;

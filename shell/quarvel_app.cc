@@ -1,6 +1,9 @@
 #include "quarvel_app.h"
 
+#include <QFile>
 #include <QPrinter>
+#include <filesystem>
+#include <system_error>
 
 #include "command_ids.h"
 #include "dialogs.h"
@@ -9,6 +12,17 @@
 #include "printer_choice.h"
 #include "quarvel_doc.h"
 #include "resources.h"
+
+namespace {
+
+// True when nothing is at `path`; false when there is something, or it cannot be told (no permission).
+bool IsMissingFile(const QString& path) {
+  std::error_code error;
+  const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+  return !path.isEmpty() && status.type() == std::filesystem::file_type::not_found;
+}
+
+}  // namespace
 
 CQuarvelApp::CQuarvelApp() {
   MapCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
@@ -35,10 +49,16 @@ bool CQuarvelApp::InitInstance(const CCommandLineInfo& info) {
     return false;
   }
   if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
-    if (!m_pDocument->OpenDocumentFile(info.m_strFileName)) return false;
+    // A file named that does not exist yet is a new program to write, as in any editor.
+    const bool missing = IsMissingFile(info.m_strFileName);
+    if (!(missing ? m_pDocument->NewDocumentAt(info.m_strFileName)
+                  : m_pDocument->OpenDocumentFile(info.m_strFileName))) {
+      return false;
+    }
   } else if (!m_pDocument->NewDocument()) {
     return false;
   }
+  m_pMainWnd->FitToScreen();
   m_pMainWnd->show();
   m_pMainWnd->repaint();
   return true;
@@ -57,8 +77,10 @@ void CQuarvelApp::OnFileOpen() {
   request.filters = SourceFileFilters();
   request.fileMustExist = true;
   request.promptOverwrite = true;
+  request.folder = m_pDocument->DialogFolder();
   const auto path = platform::CurrentDialogs().OpenFile(m_pMainWnd.get(), request);
   if (!path) return;
+  m_pDocument->NoteFolder(*path);
   m_pDocument->OpenDocumentFile(*path);
 }
 

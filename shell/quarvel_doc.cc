@@ -1,14 +1,15 @@
 #include "quarvel_doc.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include "command_ids.h"
 #include "dialogs.h"
 #include "error_view.h"
+#include "file_write.h"
 #include "quarvel_view.h"
 #include "resources.h"
 #include "wait_cursor.h"
@@ -37,6 +38,12 @@ QString Extension(const QString& path) {
   return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
+// A failure box's text: what failed, then the file and the reason.
+QString FailureText(const char* what, const QString& path, const QString& reason) {
+  return QString::fromLatin1(what) + QStringLiteral("\n\n") +
+         QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()) + QStringLiteral(": ") + reason;
+}
+
 // Messages carry bytes of the source file, which need not be UTF-8.
 QString MessageText(const std::string& text) {
   const QByteArray bytes = QByteArray::fromStdString(text);
@@ -49,7 +56,9 @@ QString MessageText(const std::string& text) {
 
 const std::vector<platform::FileFilter>& SourceFileFilters() { return kFilters; }
 
-DOZ2Iro::DOZ2Iro() : platform::Document(QString::fromLatin1(kAppTitle)) {
+DOZ2Iro::DOZ2Iro()
+    : platform::Document(QString::fromLatin1(kAppTitle)),
+      m_watch([this] { OnFileChangedOnDisk(); }, [this] { MarkModified(); }) {
   MapCommand(ID_TRANSLATE_BASE2, [this] { OnConvert(ID_TRANSLATE_BASE2); });
   MapCommand(ID_TRANSLATE_BASE16, [this] { OnConvert(ID_TRANSLATE_BASE16); });
   MapCommand(ID_TRANSLATE_ASSEMBLE, [this] { OnAssemble(); });
@@ -62,7 +71,16 @@ DOZ2Iro::DOZ2Iro() : platform::Document(QString::fromLatin1(kAppTitle)) {
 
 DOZ2Iro::~DOZ2Iro() = default;
 
+QString DOZ2Iro::DialogFolder() const {
+  return GetPathName().isEmpty() ? m_strLastFolder : QFileInfo(GetPathName()).absolutePath();
+}
+
+void DOZ2Iro::NoteFolder(const QString& path) { m_strLastFolder = QFileInfo(path).absolutePath(); }
+
 bool DOZ2Iro::OnNewDocument() {
+  // The folder of the document that goes stays the dialogs' start.
+  if (!GetPathName().isEmpty()) NoteFolder(GetPathName());
+  m_watch.Stop();
   platform::Document::OnNewDocument();
   m_encoding = TextEncoding::Utf8;
   m_lineEnd = LineEnd::Lf;
@@ -73,7 +91,7 @@ bool DOZ2Iro::OnNewDocument() {
 bool DOZ2Iro::OnOpenDocument(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
-    ReportError(QStringLiteral("Failed to open document."));
+    ReportError(FailureText("Failed to open document.", path, file.errorString()));
     return false;
   }
   SetModifiedFlag(true);
@@ -85,12 +103,13 @@ bool DOZ2Iro::OnOpenDocument(const QString& path) {
     if (file.size() > kMaxFileSize || bytes.size() > kMaxFileSize) {
       failure = QStringLiteral("The file is too large to open.");
     } else if (file.error() != QFileDevice::NoError) {
-      failure = QStringLiteral("Failed to open document.");
+      failure = FailureText("Failed to open document.", path, file.errorString());
     } else {
       const SourceText text = DecodeSource(bytes);
       m_encoding = text.encoding;
       m_lineEnd = text.style;
       m_pEditView->SetSourceText(text);
+      m_watch.Watch(path, bytes);
     }
   }
   file.close();
@@ -103,7 +122,7 @@ bool DOZ2Iro::OnOpenDocument(const QString& path) {
   return true;
 }
 
-bool DOZ2Iro::EncodeForSaving(SourceText& text, EncodedSource& encoded) {
+bool DOZ2Iro::EncodeForSaving(const QString& path, SourceText& text, EncodedSource& encoded) {
   encoded = EncodeSource(text);
   if (encoded.complete) return true;
   // Writing '?' for what Latin-1 cannot hold would change the student's text without a word.
@@ -120,32 +139,57 @@ bool DOZ2Iro::EncodeForSaving(SourceText& text, EncodedSource& encoded) {
     encoded = EncodeSource(text);
     if (encoded.complete) return true;
   }
-  ReportError(QStringLiteral("Failed to save document."));
+  ReportError(FailureText("Failed to save document.", path,
+                          QStringLiteral("The text holds characters that UTF-8 cannot hold.")));
   return false;
 }
 
 bool DOZ2Iro::OnSaveDocument(const QString& path) {
   SourceText text = m_pEditView->GetSourceText(m_encoding, m_lineEnd);
   EncodedSource encoded;
-  if (!EncodeForSaving(text, encoded)) return false;
+  if (!EncodeForSaving(path, text, encoded)) return false;
   bool written = false;
   QString reason;
   {
     platform::WaitCursor wait;
-    // A new file replaces the old one only once it is complete: a failed write keeps the old file.
-    QSaveFile file(path);
-    written =
-        file.open(QIODevice::WriteOnly) && file.write(encoded.bytes) == encoded.bytes.size() && file.commit();
-    if (!written) reason = file.errorString();
+    written = WriteFileBytes(path, encoded.bytes, reason);
   }
   if (!written) {
-    ReportError(QStringLiteral("Failed to save document.") +
-                (reason.isEmpty() ? QString() : "\n\n" + reason));
+    ReportError(FailureText("Failed to save document.", path, reason));
     return false;
   }
+  m_watch.Watch(path, encoded.bytes);
   m_encoding = text.encoding;
   SetModifiedFlag(false);
   return true;
+}
+
+void DOZ2Iro::MarkModified() {
+  SetModifiedFlag(true);
+  QWidget* frame = Owner();
+  if (frame && !frame->windowTitle().endsWith(QLatin1Char('*'))) {
+    frame->setWindowTitle(frame->windowTitle() + QStringLiteral(" *"));
+  }
+}
+
+void DOZ2Iro::OnFileChangedOnDisk() {
+  const QString question = QStringLiteral("%1 has changed on disk. Reload it?").arg(GetTitle());
+  if (platform::CurrentDialogs().MessageBox(Owner(), question, AppTitle(), platform::Buttons::YesNo,
+                                            platform::Icon::Warning) != platform::Answer::Yes) {
+    // The editor's text is now the one to keep: the next translation saves it first.
+    MarkModified();
+    return;
+  }
+  const int line = m_pEditView->LineFromCaret();
+  // A reload that fails keeps the editor's text, modified, after saying why.
+  if (!OnOpenDocument(GetPathName())) {
+    MarkModified();
+    return;
+  }
+  // The caption, built afresh from the title, loses its modified marker.
+  SetTitle(GetTitle());
+  const int start = m_pEditView->LineIndex(line);
+  if (start >= 0) m_pEditView->SetSel(start, start);
 }
 
 std::optional<QString> DOZ2Iro::AskSavePath() {
@@ -153,8 +197,10 @@ std::optional<QString> DOZ2Iro::AskSavePath() {
     platform::FileDialogRequest request;
     request.filters = kFilters;
     request.promptOverwrite = true;
+    request.folder = DialogFolder();
     auto chosen = platform::CurrentDialogs().SaveFile(Owner(), request);
     if (!chosen) return std::nullopt;
+    NoteFolder(*chosen);
     const QString extension = Extension(*chosen);
     if (extension == "bin" || extension == "hex" || extension == "asm") return chosen;
     if (platform::CurrentDialogs().MessageBox(

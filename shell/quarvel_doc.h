@@ -6,6 +6,7 @@
 
 #include "dialogs.h"
 #include "document.h"
+#include "file_watch.h"
 #include "message_sink.h"
 #include "print_text.h"
 #include "source_text.h"
@@ -51,6 +52,15 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
   /// The printer of the run: what Print Setup and the print dialog choose serves the later jobs.
   QPrinter& Printer();
 
+  /// Where the Open and Save dialogs start: the document's folder, else the last folder used in this
+  /// run (kept in memory only).
+  QString DialogFolder() const;
+  /// Notes the folder of `path`, chosen in a file dialog, as the last one used.
+  void NoteFolder(const QString& path);
+
+  /// Marks the document modified, and the main window's title with it.
+  void MarkModified();
+
   bool OnNewDocument() override;
   bool OnOpenDocument(const QString& path) override;
   bool OnSaveDocument(const QString& path) override;
@@ -66,9 +76,14 @@ class DOZ2Iro : public platform::Document, public CTranslationTarget {
 
   /// The bytes to write; when Latin-1 cannot hold the text, the user may choose UTF-8 instead.
   /// False, after telling the user when they did not decide it, when nothing is to be written.
-  bool EncodeForSaving(SourceText& text, EncodedSource& encoded);
+  bool EncodeForSaving(const QString& path, SourceText& text, EncodedSource& encoded);
+
+  /// Another program changed the file: Yes reloads it, No keeps the text, which is then modified.
+  void OnFileChangedOnDisk();
 
   TextEncoding m_encoding = TextEncoding::Utf8;
   LineEnd m_lineEnd = LineEnd::Lf;
+  QString m_strLastFolder;
   std::unique_ptr<QPrinter> m_pPrinter;
+  CFileWatch m_watch;
 };

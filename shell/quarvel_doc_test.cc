@@ -1,13 +1,18 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QClipboard>
 #include <QTextBlock>
+#include <csignal>
+#include <cstdio>
+#include <optional>
 
 #include "command_ids.h"
 #include "quarvel_fixture.h"
+#include "translation_pause.h"
 
 namespace {
 
@@ -45,6 +50,33 @@ class ReadOnlyFolder {
 
   QString m_path;
   bool m_immutable = false;
+};
+
+// A limit on the size of the files this process writes (ulimit -f), for its lifetime; none when negative.
+// A write past it fails with EFBIG instead of ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(qint64 bytes) {
+    if (bytes < 0) return;
+    m_active = ::getrlimit(RLIMIT_FSIZE, &m_old) == 0;
+    if (!m_active) return;
+    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_old;
+    limit.rlim_cur = static_cast<rlim_t>(bytes);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    if (!m_active) return;
+    ::setrlimit(RLIMIT_FSIZE, &m_old);
+    std::signal(SIGXFSZ, m_oldHandler);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  bool m_active = false;
+  rlimit m_old{};
+  void (*m_oldHandler)(int) = nullptr;
 };
 
 const char* const kNonStandard =
@@ -206,20 +238,24 @@ class QuarvelDocTest : public QObject {
 
   void openRefused_data() {
     QTest::addColumn<QString>("name");
-    QTest::newRow("missing file") << "missing.asm";
-    QTest::newRow("folder") << "folder.asm";
+    QTest::addColumn<QString>("reason");  // empty: whatever the system says
+    QTest::newRow("missing file") << "missing.asm" << "No such file or directory";
+    QTest::newRow("folder") << "folder.asm" << "";
   }
   // A path that holds no readable file is refused with one box, before anything of the open
   // document changes: its name, its text, its state and the pane's entries stay.
   void openRefused() {
     QFETCH(QString, name);
+    QFETCH(QString, reason);
     QVERIFY(QDir(f->dir.path()).mkpath("folder.asm"));
     const QString path = f->Write("kept.asm", "kept\n");
     QVERIFY(f->doc()->OpenDocumentFile(path));
     f->pane()->AddMessage(0, "Pass 1 - 0 error(s)");
     QVERIFY(!f->doc()->OpenDocumentFile(f->Path(name)));
     QCOMPARE(f->dialogs.boxes.size(), size_t(1));
-    QCOMPARE(f->dialogs.boxes[0].text, QString("Failed to open document."));
+    const QString text = f->dialogs.boxes[0].text;
+    QVERIFY2(text.startsWith("Failed to open document.\n\n" + f->Path(name) + ": "), qPrintable(text));
+    if (!reason.isEmpty()) QVERIFY2(text.endsWith(": " + reason), qPrintable(text));
     QCOMPARE(f->doc()->GetPathName(), path);
     QCOMPARE(f->doc()->GetTitle(), QString("kept.asm"));
     QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - kept.asm"));
@@ -242,6 +278,35 @@ class QuarvelDocTest : public QObject {
     QVERIFY(request.fileMustExist);
     QCOMPARE(request.filters.size(), size_t(2));
     QVERIFY(request.title.isEmpty());
+  }
+
+  // Guards file dialogs that always start in the folder Quarvel was started from: they start in the
+  // document's folder, else in the last folder used in this run.
+  void fileDialogsStartInTheLastFolder() {
+    QVERIFY(QDir(f->dir.path()).mkpath("a"));
+    QVERIFY(QDir(f->dir.path()).mkpath("b"));
+    const QString a = f->Path("a"), b = f->Path("b");
+    QStringList starts;
+    const auto open = [&] {
+      f->app->Router().Execute(ID_FILE_OPEN);
+      starts << f->dialogs.openRequests.back().folder;
+    };
+    const auto saveAs = [&](const std::optional<QString>& answer) {
+      f->dialogs.fileAnswers = {answer};
+      f->app->Router().Execute(ID_FILE_SAVE_AS);
+      starts << f->dialogs.saveRequests.back().folder;
+    };
+    open();
+    f->dialogs.fileAnswers = {f->Write("a/prog.asm", "HALT\n")};
+    open();
+    saveAs(std::nullopt);
+    QVERIFY(f->app->Router().Execute(ID_FILE_NEW));
+    open();
+    f->editor()->setPlainText("x");
+    saveAs(b + "/new.asm");
+    QVERIFY(f->app->Router().Execute(ID_FILE_NEW));
+    saveAs(std::nullopt);
+    QCOMPARE(starts, QStringList({QString(), QString(), a, a, a, b}));
   }
 
   // New on a modified text asks; Cancel keeps the text, No empties it.
@@ -352,23 +417,131 @@ class QuarvelDocTest : public QObject {
     QVERIFY(!f->doc()->IsModified());
   }
 
-  // A failed write keeps the old file whole, says so, and leaves the text modified.
-  void failedSaveKeepsOldFile() {
+  // Guards a save refused in a read-only folder although the file itself may be written: the file is
+  // written in place, keeps its permissions, and no other file appears in the folder.
+  void readOnlyFolderSavesInPlace() {
     QVERIFY(QDir(f->dir.path()).mkpath("locked"));
     const QString path = f->Write("locked/prog.asm", "old\n");
     QVERIFY(f->doc()->OpenDocumentFile(path));
     Type("new ");
+    const auto permissions = QFile::permissions(path);
     ReadOnlyFolder folder(f->dir.filePath("locked"));
     if (!folder.Holds()) QSKIP("no way to make a folder read-only for this user");
     QTest::keyClick(f->editor(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(f->dialogs.boxes.empty());
+    QCOMPARE(QuarvelFixture::Read(path), QByteArray("new old\n"));
+    QVERIFY(!f->doc()->IsModified());
+    QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm"));
+    QCOMPARE(QFile::permissions(path), permissions);
+    QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden),
+             QStringList({"prog.asm"}));
+  }
+
+  void failedSaveKeepsOldFile_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<qint64>("sizeLimit");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("new file in a read-only folder") << "locked/other.asm" << true << qint64(-1) << QString();
+    QTest::newRow("over the file size limit") << "locked/prog.asm" << false << qint64(5) << "File too large";
+  }
+  // Guards a failed save that damages the old file, keeps quiet, or names neither the file nor the
+  // reason; the text stays modified.
+  void failedSaveKeepsOldFile() {
+    QFETCH(QString, target);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(qint64, sizeLimit);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(f->dir.path()).mkpath("locked"));
+    const QString path = f->Write("locked/prog.asm", "old\n");
+    QVERIFY(f->doc()->OpenDocumentFile(path));
+    Type("new ");
+    std::optional<ReadOnlyFolder> folder;
+    if (readOnlyFolder) {
+      folder.emplace(f->dir.filePath("locked"));
+      if (!folder->Holds()) QSKIP("no way to make a folder read-only for this user");
+    }
+    {
+      FileSizeLimit limit(sizeLimit);
+      QVERIFY(!f->doc()->DoSave(f->Path(target)));
+    }
     QCOMPARE(f->dialogs.boxes.size(), size_t(1));
-    QVERIFY(f->dialogs.boxes[0].text.startsWith("Failed to save document."));
+    const QString text = f->dialogs.boxes[0].text;
+    const QString start = "Failed to save document.\n\n" + f->Path(target) + ": ";
+    QVERIFY2(text.startsWith(start) && text.size() > start.size(), qPrintable(text));
+    if (!reason.isEmpty()) QCOMPARE(text.mid(start.size()), reason);
     QCOMPARE(f->dialogs.boxes[0].caption, QString("Quarvel"));
     QCOMPARE(QuarvelFixture::Read(path), QByteArray("old\n"));
     QVERIFY(f->doc()->IsModified());
     QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm *"));
     QCOMPARE(QDir(f->dir.filePath("locked")).entryList(QDir::Files | QDir::Hidden),
              QStringList({"prog.asm"}));
+  }
+
+  void changedOnDisk_data() {
+    QTest::addColumn<bool>("replaced");
+    QTest::addColumn<bool>("reload");
+    QTest::newRow("rewritten, Yes reloads") << false << true;
+    QTest::newRow("replaced by a new file, Yes reloads") << true << true;
+    QTest::newRow("rewritten, No keeps the text") << false << false;
+  }
+  // Guards changes by another program going unnoticed, so that a translation saw other lines than the
+  // editor showed: the question comes; Yes reloads byte for byte and watches on, No keeps the text to be
+  // saved by the next translation. A file is rewritten in place, or replaced as sed -i does.
+  void changedOnDisk() {
+    QFETCH(bool, replaced);
+    QFETCH(bool, reload);
+    const QByteArray original("ADD R1, R1, #1\r\nHALT\r\n");
+    const QString path = f->Write("prog.asm", original);
+    QVERIFY(f->doc()->OpenDocumentFile(path));
+    const auto change = [&](const QByteArray& bytes) {
+      if (!replaced) return !f->Write("prog.asm", bytes).isEmpty();
+      return !f->Write("prog.asm.new", bytes).isEmpty() &&
+             std::rename(QFile::encodeName(f->Path("prog.asm.new")).constData(),
+                         QFile::encodeName(path).constData()) == 0;
+    };
+    const QByteArray changed("; caf\xe9\r\nADD R2, R2, #2\nHALT\r\n");
+    f->dialogs.boxAnswers = {reload ? platform::Answer::Yes : platform::Answer::No};
+    QVERIFY(change(changed));
+    QTRY_COMPARE(f->dialogs.boxes.size(), size_t(1));
+    QCOMPARE(f->dialogs.boxes[0].text, QString("prog.asm has changed on disk. Reload it?"));
+    QCOMPARE(f->dialogs.boxes[0].caption, QString("Quarvel"));
+    QCOMPARE(f->dialogs.boxes[0].buttons, platform::Buttons::YesNo);
+    if (reload) {
+      QCOMPARE(f->editor()->toPlainText(), QString::fromUtf8("; caf\xc3\xa9\nADD R2, R2, #2\nHALT\n"));
+      QVERIFY(!f->doc()->IsModified());
+      QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm"));
+      QVERIFY(f->doc()->DoSave(f->Path("copy.asm")));
+      QCOMPARE(QuarvelFixture::Read(f->Path("copy.asm")), changed);
+      // The reloaded file is watched on, also where a new file took the old one's place.
+      QVERIFY(f->doc()->OpenDocumentFile(path));
+      QVERIFY(change("HALT\n"));
+      QTRY_COMPARE(f->dialogs.boxes.size(), size_t(2));
+    } else {
+      QCOMPARE(f->editor()->toPlainText(), QString("ADD R1, R1, #1\nHALT\n"));
+      QVERIFY(f->doc()->IsModified());
+      QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm *"));
+      SetTranslationPauseForTests([](int) {});
+      QVERIFY(f->app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
+      SetTranslationPauseForTests({});
+      QCOMPARE(QuarvelFixture::Read(path), original);
+    }
+  }
+
+  // Guards the editor's own save taken for another program's change, and a deleted file that leaves the
+  // text unmodified: neither asks; the deletion marks the text modified.
+  void ownSaveAndDeletion() {
+    const QString path = f->Write("prog.asm", "HALT\n");
+    QVERIFY(f->doc()->OpenDocumentFile(path));
+    Type("x");
+    QTest::keyClick(f->editor(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!f->doc()->IsModified());
+    // Nothing to wait for but a box that must not come: half a second is well past the watch's notice.
+    QVERIFY(!QTest::qWaitFor([&] { return !f->dialogs.boxes.empty(); }, 500));
+    QVERIFY(QFile::remove(path));
+    QTRY_VERIFY(f->doc()->IsModified());
+    QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - prog.asm *"));
+    QVERIFY(f->dialogs.boxes.empty());
   }
 
   // Replacing the file keeps its permissions.
@@ -384,7 +557,7 @@ class QuarvelDocTest : public QObject {
     QCOMPARE(QFile::permissions(path), before);
   }
 
-  // A file named on the command line opens at start-up; one that cannot be opened ends it.
+  // A file named on the command line opens at start-up; one that cannot be opened ends it, named.
   void commandLine() {
     QuarvelFixture other;
     const QString path = other.Write("prog.asm", "HALT\n");
@@ -394,10 +567,40 @@ class QuarvelDocTest : public QObject {
 
     QuarvelFixture failing;
     failing.app = std::make_unique<CQuarvelApp>();
-    QVERIFY(!failing.app->InitInstance(ParseCommandLine({failing.Path("missing.asm")})));
+    QVERIFY(QDir(failing.dir.path()).mkpath("folder.asm"));
+    QVERIFY(!failing.app->InitInstance(ParseCommandLine({failing.Path("folder.asm")})));
     QCOMPARE(failing.app->ExitCode(), 1);  // the status the program ends with
     QCOMPARE(failing.dialogs.boxes.size(), size_t(1));
-    QCOMPARE(failing.dialogs.boxes[0].text, QString("Failed to open document."));
+    QVERIFY(failing.dialogs.boxes[0].text.startsWith("Failed to open document.\n\n" +
+                                                     failing.Path("folder.asm")));
+  }
+
+  void commandLineNewFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("savedThere");
+    QTest::newRow("in an existing folder") << "newprog.asm" << true;
+    QTest::newRow("in a missing folder") << "nofolder/newprog.asm" << false;
+  }
+  // Guards "quarvel newprog.asm" refusing to start: a missing file starts an empty document of that
+  // name, which the first Save creates there without a dialog (a missing folder takes the dialog).
+  void commandLineNewFile() {
+    QFETCH(QString, name);
+    QFETCH(bool, savedThere);
+    QuarvelFixture other;
+    const QString path = other.Path(name);
+    QVERIFY(other.Start(ParseCommandLine({path})));
+    QVERIFY(other.dialogs.boxes.empty());
+    QCOMPARE(other.frame()->windowTitle(), QString("Quarvel - newprog.asm"));
+    QVERIFY(other.editor()->document()->isEmpty());
+    QVERIFY(!other.doc()->IsModified());
+    QVERIFY(!QFile::exists(path));
+    other.editor()->setFocus();
+    QTest::keyClicks(other.editor(), "HALT");
+    QTest::keyClick(other.editor(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(other.dialogs.saveRequests.size(), size_t(savedThere ? 0 : 1));
+    QCOMPARE(QFile::exists(path), savedThere);
+    if (savedThere) QCOMPARE(QuarvelFixture::Read(path), QByteArray("HALT"));
+    QCOMPARE(other.doc()->IsModified(), !savedThere);
   }
 };
 

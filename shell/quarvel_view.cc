@@ -10,7 +10,9 @@
 #include <algorithm>
 
 #include "command_ids.h"
+#include "editor_font.h"
 #include "find_dialog.h"
+#include "print_text.h"
 #include "quarvel_doc.h"
 #include "resources.h"
 
@@ -30,8 +32,9 @@ CQuarvelView::CQuarvelView(DOZ2Iro* owner, QWidget* parent) : QPlainTextEdit(par
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  setTabStopDistance(8 * QFontMetricsF(font()).averageCharWidth());
+  setFont(EditorFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)));
+  // A column is the advance of a blank, not the font's average character width.
+  setTabStopDistance(kTabColumns * QFontMetricsF(font()).horizontalAdvance(QLatin1Char(' ')));
   connect(this, &QPlainTextEdit::textChanged, this, &CQuarvelView::OnTextChanged);
 
   MapCommand(ID_EDIT_UNDO, [this] { undo(); });
@@ -204,11 +207,7 @@ void CQuarvelView::insertFromMimeData(const QMimeData* source) {
 
 void CQuarvelView::OnTextChanged() {
   if (m_bReplacingText) return;
-  m_pDocument->SetModifiedFlag(true);
-  QWidget* frame = window();
-  if (m_pDocument->IsModified() && !frame->windowTitle().endsWith(QLatin1Char('*'))) {
-    frame->setWindowTitle(frame->windowTitle() + QStringLiteral(" *"));
-  }
+  m_pDocument->MarkModified();
 }
 
 void CQuarvelView::OnEditFind() { ShowFindDialog(false); }

@@ -2,8 +2,10 @@
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
 
 #include "command_ids.h"
+#include "editor_font.h"
 #include "find_dialog.h"
 #include "quarvel_fixture.h"
 
@@ -16,6 +18,13 @@ class QuarvelViewTest : public QObject {
     f->frame()->UpdateCommandUI();
     if (!f->app->Router().Execute(id)) return nullptr;
     return f->frame()->findChild<CFindDialog*>();
+  }
+
+  // The x position at which the character `column` of editor line `line` is drawn.
+  int XOf(int line, int column) const {
+    QTextCursor cursor(f->editor()->document()->findBlockByNumber(line));
+    cursor.setPosition(cursor.position() + column);
+    return f->editor()->cursorRect(cursor).x();
   }
 
   static void Click(QDialog* dialog, const QString& text) {
@@ -34,15 +43,60 @@ class QuarvelViewTest : public QObject {
     f = nullptr;
   }
 
-  // A fixed-pitch font, no wrapping and tab stops every eight characters keep columns aligned.
+  // No wrapping, typing inserts, and the document's views are the two panes the window shows.
   void editorSettings() {
     CQuarvelView* editor = f->editor();
-    QVERIFY(QFontInfo(editor->font()).fixedPitch());
     QCOMPARE(editor->lineWrapMode(), QPlainTextEdit::NoWrap);
-    QCOMPARE(editor->tabStopDistance(), 8 * QFontMetricsF(editor->font()).averageCharWidth());
     QVERIFY(!editor->overwriteMode());
-    QCOMPARE(f->doc()->m_pEditView, editor);
-    QCOMPARE(f->doc()->m_pErrorView, f->pane());
+    const CSplitter* splitter = f->frame()->m_wndSplitter;
+    QCOMPARE(splitter->count(), 2);
+    QCOMPARE(splitter->widget(0), static_cast<QWidget*>(f->doc()->m_pEditView));
+    QCOMPARE(splitter->widget(1), static_cast<QWidget*>(f->doc()->m_pErrorView));
+  }
+
+  // Guards a font whose characters differ in width: a column of any character lines up under any other.
+  // Run with Noto Sans Mono installed (which fontconfig calls proportional) and with it hidden.
+  void columnsLineUp() {
+    const bool hidden = qEnvironmentVariable("QUARVEL_TEST_FONTS") == "without-noto-mono";
+    QVERIFY2(QFontDatabase::families().contains("Noto Sans Mono") != hidden,
+             hidden ? "Noto Sans Mono is not hidden" : "fonts-noto-mono is not installed");
+    QStringList lines;
+    for (char c = ' '; c <= '~'; ++c) lines << QString(20, QLatin1Char(c)) + "|";
+    f->editor()->setPlainText(lines.join('\n'));
+    const int bar = XOf(0, 20);
+    for (int line = 1; line < lines.size(); ++line) {
+      QVERIFY2(XOf(line, 20) == bar, qPrintable(QString("after 20 x '%1'").arg(lines[line][0])));
+    }
+  }
+
+  // Guards a proportional platform font kept as it is: a monospace family of the same size takes over.
+  void proportionalFontGivesWay() {
+    const QFont chosen = EditorFont(QFont("DejaVu Sans", 10));
+    const QFontMetricsF metrics(chosen);
+    QCOMPARE(metrics.horizontalAdvance("iiiiiiiiii|"), metrics.horizontalAdvance("MMMMMMMMMM|"));
+    QCOMPARE(QFontInfo(chosen).pointSize(), 10);
+  }
+
+  void tabStops_data() {
+    QTest::addColumn<QString>("tabbed");
+    QTest::addColumn<QString>("spaced");
+    QTest::newRow("leading tab") << "\tX"
+                                 << "12345678X";
+    QTest::newRow("after three") << "abc\tX"
+                                 << "abcdefghX";
+    QTest::newRow("after seven") << "1234567\tX"
+                                 << "12345678X";
+    QTest::newRow("at a stop") << "12345678\tX" << QString(16, 'a') + "X";
+    QTest::newRow("two tabs") << "\t\tX" << QString(16, 'a') + "X";
+  }
+  // Guards tab stops that are not eight columns of the editor's font (the average width is not a column).
+  void tabStops() {
+    QFETCH(QString, tabbed);
+    QFETCH(QString, spaced);
+    f->editor()->setPlainText(tabbed + "\n" + spaced);
+    const int tabbedX = XOf(0, tabbed.indexOf('X'));
+    const int spacedX = XOf(1, spaced.indexOf('X'));
+    QVERIFY2(qAbs(tabbedX - spacedX) <= 1, qPrintable(QString("%1 vs %2").arg(tabbedX).arg(spacedX)));
   }
 
   // Find selects the next match, F3 repeats it and wraps around; a miss leaves the selection.

@@ -23,7 +23,7 @@ void ShowErrorBox(QWidget* owner, const char* text) {
 
 }  // namespace
 
-CTranslationRun::CTranslationRun(DOZ2Iro& document) {
+CTranslationRun::CTranslationRun(DOZ2Iro& document) : m_document(document) {
   SetCurrentTranslationTarget(&document);
   document.m_pErrorView->ClearMessages();
   // The run keeps the event loop waiting, so the emptied pane must be painted now.
@@ -33,6 +33,7 @@ CTranslationRun::CTranslationRun(DOZ2Iro& document) {
 }
 
 CTranslationRun::~CTranslationRun() {
+  m_document.m_pErrorView->ShowLastEntry();
   SetCurrentTranslationTarget(nullptr);
   platform::WaitCursor::End();
 }

@@ -8,9 +8,13 @@ class DOZ2Iro;
 class CTranslationRun {
  public:
   explicit CTranslationRun(DOZ2Iro& document);
+  /// Also scrolls the message pane to the run's last entry, its summary.
   ~CTranslationRun();
   CTranslationRun(const CTranslationRun&) = delete;
   CTranslationRun& operator=(const CTranslationRun&) = delete;
+
+ private:
+  DOZ2Iro& m_document;
 };
 
 /// The pause before every translation, in milliseconds.

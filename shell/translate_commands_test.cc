@@ -182,6 +182,23 @@ class TranslateCommandsTest : public QObject {
     QVERIFY(q.editor()->hasFocus());
   }
 
+  // Guards a pane that stays at its top, hiding the run's summary below the first few errors.
+  void paneScrollsToTheSummary() {
+    QuarvelFixture q;
+    QVERIFY(q.Start());
+    const QString folder = Folder();
+    QByteArray source = ".ORIG x3000\n";
+    for (int i = 0; i < 12; ++i) source += "ADD R8, R1, R1\n";
+    QVERIFY(q.doc()->OpenDocumentFile(Write(folder + "/many.asm", source + ".END\n")));
+    q.Press(q.editor(), Qt::Key_F7);
+    QListView& list = *q.pane()->m_wndList;
+    const int last = q.pane()->MessageCount() - 1;
+    QCOMPARE(q.pane()->MessageText(last), QString("Pass 1 - 12 error(s)"));
+    const QRect shown = list.viewport()->rect();
+    QVERIFY(shown.contains(list.visualRect(list.model()->index(last, 0))));
+    QVERIFY2(!shown.contains(list.visualRect(list.model()->index(0, 0))), "every entry fits the pane");
+  }
+
   void convert_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("digits");
