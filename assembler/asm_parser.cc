@@ -20,10 +20,14 @@ void CAsmParser::SourceLine(const AsmValue& label, const AsmValue& statement) {
 }
 
 void CAsmParser::SourceLine(const AsmValue& statement) {
-  if (!Muted()) {
-    const char* text = statement.text ? statement.text->c_str() : "";
+  if (!Muted() && statement.hasText) {
+    // The whole text, NUL characters of the source included.
+    const std::string_view text = statement.text ? std::string_view(*statement.text) : std::string_view();
     m_assembler.AddStatement(statement.kind, statement.number, statement.op2, statement.op3, statement.flag,
-                             statement.hasText ? text : nullptr, m_lexer.LineNumber());
+                             text, m_lexer.LineNumber());
+  } else if (!Muted()) {
+    m_assembler.AddStatement(statement.kind, statement.number, statement.op2, statement.op3, statement.flag,
+                             nullptr, m_lexer.LineNumber());
   }
   // No value on the parser's stack refers to a text any more: the stack holds only what stands
   // before this line, and a lookahead token keeps its text in the lexer.

@@ -14,5 +14,9 @@ constexpr int kLexerFatal = -3;
 ///
 /// Leaves in target.m_nErrors the number of errors, or -1 when the source could not be read, -2
 /// when an output could not be written, kLexerFatal when the lexer stopped (then `fatalText`, if
-/// given, receives its text; otherwise it is cleared).
-void RunAssembly(const std::string& path, CTranslationTarget& target, std::string* fatalText = nullptr);
+/// given, receives its text and `fatalLine` the line where the lexer stood; otherwise they are
+/// cleared), kOutOfMemory when memory ran out. An output that is the source file itself stops the
+/// run before anything is read, with a message and -2. After -2 and kOutOfMemory,
+/// target.m_failureDetail says why; a failed run leaves every earlier file as it was.
+void RunAssembly(const std::string& path, CTranslationTarget& target, std::string* fatalText = nullptr,
+                 int* fatalLine = nullptr);

@@ -46,10 +46,22 @@ int CAsmStatement::WordCount() const {
 
 void CAssembler::AddStatement(int kind, int op1, int op2, int op3, int flag, const char* text,
                               int line) {
-  auto& statement =
-      statements.emplace_back(this, static_cast<StatementKind>(kind), op1, op2, op3, flag, text, line, location);
+  if (text) return AddStatement(kind, op1, op2, op3, flag, std::string_view(text), line);
+  Place(statements.emplace_back(this, static_cast<StatementKind>(kind), op1, op2, op3, flag, nullptr, line,
+                                location));
+}
+
+void CAssembler::AddStatement(int kind, int op1, int op2, int op3, int flag, std::string_view text,
+                              int line) {
+  auto& statement = statements.emplace_back(this, static_cast<StatementKind>(kind), op1, op2, op3, flag,
+                                            nullptr, line, location);
+  statement.textWords = UnescapeString(statement.text, std::string(text));
+  Place(statement);
+}
+
+void CAssembler::Place(const CAsmStatement& statement) {
   if (location == -1 && statement.kind == StatementKind::ORIG) {
-    location = origin = op1;
+    location = origin = statement.op1;
   } else if (const int count = statement.WordCount(); count != 0) {
     // The address space is 16 bits: a program running past xFFFF continues at x0000, as the
     // machine's own addresses do, and the counter can never overflow.

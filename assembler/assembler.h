@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "statement_kind.h"
 
@@ -13,6 +15,9 @@ class CAssembler;
 
 /// Longest label or string the parser hands over: the statement text field's size less its terminator.
 constexpr int kMaxTextLength = 255;
+
+/// The extensions of the five outputs, in the order they are opened.
+inline constexpr std::array<const char*, 5> kOutputExtensions = {".obj", ".bin", ".hex", ".sym", ".lst"};
 
 /// Two addresses share a page when bits 15 to 9 agree.
 constexpr int32_t kPageMask = 0xFE00;
@@ -80,10 +85,13 @@ class CAssembler {
   void AddLabel(const char* name, int line, int address);
   /// Appends a statement at the location counter; `text` may be null.
   void AddStatement(int kind, int op1, int op2, int op3, int flag, const char* text, int line);
+  /// The same with a text, which may hold NUL characters: its length travels with it.
+  void AddStatement(int kind, int op1, int op2, int op3, int flag, std::string_view text, int line);
   /// Pass 2: resolves every statement, then checks the page boundary.
   void SecondPass();
-  /// Writes base + .obj, .bin, .hex, .sym and .lst; false when any could not be written.
-  bool WriteOutputs(const std::string& basePath);
+  /// Writes base + .obj, .bin, .hex, .sym and .lst, all of them or none: false when any could not
+  /// be written, every earlier file then left as it was and `failure` (if given) "PATH: REASON".
+  bool WriteOutputs(const std::string& basePath, std::string* failure = nullptr);
 
   /// Address of the label's first definition, or -1.
   int LookupLabel(const std::string& name) const;
@@ -98,4 +106,8 @@ class CAssembler {
   std::deque<CAsmStatement> statements;
   std::map<std::string, SymbolInfo> symbols;  // std::string orders bytes as unsigned, as required
   std::map<int32_t, std::string> labelsByAddress;
+
+ private:
+  /// Moves the location counter past `statement`, just appended at it.
+  void Place(const CAsmStatement& statement);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "asm_keywords.h"
 #include "scanner.h"
 #include "text_file.h"
 
@@ -63,8 +64,33 @@ int32_t RegisterValue(const char* text, size_t length) {
 bool CAsmLexer::Restart(CTextFile& file) {
   Release();
   m_file = &file;
+  m_text = {};
+  return Begin();
+}
+
+bool CAsmLexer::Restart(std::string_view text) {
+  m_file = nullptr;
+  m_text = text;
+  // After a fatal condition flex's state is in doubt: only a new scanner is sure to be sound.
+  if (m_scanner && !Failed()) {
+    RewindScanner(m_scanner);
+    ResetPosition();
+    return true;
+  }
+  Release();
+  return Begin();
+}
+
+void CAsmLexer::ResetPosition() {
   m_line = 1;
+  m_offset = 0;
+  m_tokenOffset = 0;
+  m_commentOffset = std::string_view::npos;
   m_ended = false;
+}
+
+bool CAsmLexer::Begin() {
+  ResetPosition();
   m_fatalText.clear();
   if (lc2scan_lex_init_extra(this, &m_scanner) != 0) {
     m_scanner = nullptr;
@@ -108,8 +134,15 @@ void CAsmLexer::Release() {
 }
 
 int CAsmLexer::ReadInput(char* buffer, int maxSize) {
-  if (Failed() || maxSize <= 0 || !m_file) return 0;
-  size_t count = m_file->Read(buffer, static_cast<size_t>(std::min(maxSize, kReadSize)));
+  if (Failed() || maxSize <= 0) return 0;
+  const size_t most = static_cast<size_t>(std::min(maxSize, kReadSize));
+  if (!m_file) {
+    const size_t count = std::min(most, m_text.size());
+    std::copy_n(m_text.data(), count, buffer);
+    m_text.remove_prefix(count);
+    return static_cast<int>(count);
+  }
+  size_t count = m_file->Read(buffer, most);
   if (count == 0 && m_file->Error()) RecordFatal("input in flex scanner failed");
   return static_cast<int>(count);
 }
@@ -136,4 +169,13 @@ int CAsmLexer::Text(int code, const char* text, size_t length) {
 int CAsmLexer::Label(int code, const char* text, size_t length) {
   if (text[length - 1] == ':') --length;
   return Text(code, text, length);
+}
+
+int CAsmLexer::Word(int labelCode, const char* text, size_t length) {
+  if (text[length - 1] != ':') {
+    if (const AsmKeyword* keyword = FindKeyword(std::string_view(text, length))) {
+      return Number(keyword->token, keyword->value);
+    }
+  }
+  return Label(labelCode, text, length);
 }

@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -176,8 +177,8 @@ TEST(WriteOutputs, SymbolFileOrder) {
                                          "//\tloop                    3000\r\n");
 }
 
-// One output that cannot be opened must fail the whole run and leave the opened ones empty.
-TEST(WriteOutputs, UnopenableOutputLeavesTheOthersEmpty) {
+// One output that cannot be opened must fail the whole run and leave every earlier file as it was.
+TEST(WriteOutputs, UnopenableOutputLeavesTheOthersAsTheyWere) {
   for (const char* blocked : kExtensions) {
     SCOPED_TRACE(blocked);
     TempDir dir;
@@ -188,12 +189,15 @@ TEST(WriteOutputs, UnopenableOutputLeavesTheOthersEmpty) {
     CAssembler assembler;
     AddLines(assembler, kListingExample);
     assembler.SecondPass();
-    EXPECT_FALSE(assembler.WriteOutputs(base));
+    std::string failure;
+    EXPECT_FALSE(assembler.WriteOutputs(base, &failure));
+    EXPECT_EQ(failure, base + blocked + ": Is a directory");
     for (const char* extension : kExtensions) {
       if (extension == blocked) continue;
       SCOPED_TRACE(extension);
-      EXPECT_EQ(ReadFile(base + extension), "");
+      EXPECT_EQ(ReadFile(base + extension), "earlier run");
     }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 5);
   }
 }
 
@@ -216,42 +220,55 @@ TEST(WriteOutputs, ReadOnlyListingFails) {
         std::_Exit(assembler.WriteOutputs(base) ? 0 : 1);
       },
       testing::ExitedWithCode(1), "");
-  EXPECT_EQ(ReadFile(base + ".lst"), "earlier run");
-  for (const char* extension : {".obj", ".bin", ".hex", ".sym"}) EXPECT_EQ(ReadFile(base + extension), "");
+  for (const char* extension : kExtensions) EXPECT_EQ(ReadFile(base + extension), "earlier run");
 }
 
-// A full disk under any of the five files, the object file too, must not pass as success,
-// whether the failure comes on a write or only on the close.
+// A full disk must not pass as success, whether the failure comes on a write or only on the
+// close, and must cost no earlier file.
 TEST(WriteOutputs, FullDiskFailsEveryOutput) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
   for (int words : {1, 20000}) {
-    for (const char* full : kExtensions) {
-      SCOPED_TRACE(testing::Message() << full << " with " << words << " words");
-      TempDir dir;
-      const std::string base = dir / "prog";
-      std::filesystem::create_symlink("/dev/full", base + full);
-      CAssembler assembler;
-      AddLines(assembler, {{nullptr, K::ORIG, 0x3000, 0, 0, 0, nullptr},
-                           {"DATA", K::BLKW, words, 0x1234, 0, 0, nullptr}});
+    SCOPED_TRACE(testing::Message() << words << " words");
+    TempDir dir;
+    const std::string base = dir / "prog";
+    for (const char* extension : kExtensions) WriteFile(base + extension, "earlier run");
+    CAssembler assembler;
+    AddLines(assembler,
+             {{nullptr, K::ORIG, 0x3000, 0, 0, 0, nullptr}, {"DATA", K::BLKW, words, 0x1234, 0, 0, nullptr}});
+    {
+      const testing_support::FileSizeLimit limit(2);
       EXPECT_FALSE(assembler.WriteOutputs(base));
     }
+    for (const char* extension : kExtensions) EXPECT_EQ(ReadFile(base + extension), "earlier run");
   }
+}
+
+// Write calls this process has made so far.
+long WriteCalls() {
+  std::ifstream io("/proc/self/io");
+  for (std::string key; io >> key;) {
+    long value = 0;
+    io >> value;
+    if (key == "syscw:") return value;
+  }
+  return -1;
 }
 
 // A failed text write must stop the run at once instead of writing the rest of the program.
 TEST(WriteOutputs, FailedWriteStopsAtOnce) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full";
+  if (WriteCalls() < 0) GTEST_SKIP() << "no /proc/self/io";
   TempDir dir;
   const std::string base = dir / "prog";
-  std::filesystem::create_symlink("/dev/full", base + ".bin");
   CAssembler assembler;
   assembler.AddStatement(static_cast<int>(K::ORIG), 0x3000, 0, 0, 0, nullptr, 1);
   for (int i = 0; i < 20000; ++i)
     assembler.AddStatement(static_cast<int>(K::RET), 0, 0, 0, 0, nullptr, i + 2);
-  EXPECT_FALSE(assembler.WriteOutputs(base));
-  // Each RET line of the listing has 61 bytes; a run that went on would hold them all.
-  EXPECT_LT(ReadFile(base + ".obj").size(), 2u * 20001 / 2);
-  EXPECT_LT(ReadFile(base + ".lst").size(), 61u * 20001 / 2);
+  const long before = WriteCalls();
+  {
+    const testing_support::FileSizeLimit limit(4096);
+    EXPECT_FALSE(assembler.WriteOutputs(base));
+  }
+  // The listing alone would take 19 writes of its 64 KiB buffer, each refused twice, had the run gone on.
+  EXPECT_LT(WriteCalls() - before, 16);
 }
 
 std::vector<std::string> Lines(const std::string& text) {

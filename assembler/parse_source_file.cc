@@ -2,7 +2,7 @@
 #include "parser.h"
 #include "text_file.h"
 
-bool ParseSourceFile(const std::string& path, CAssembler& assembler, std::string* fatalText) {
+bool ParseSourceFile(const std::string& path, CAssembler& assembler, std::string* fatalText, int* fatalLine) {
   CTextFile file;
   if (!file.Open(path, CTextFile::Bom::Skip)) return false;
   CAsmLexer lexer;
@@ -16,6 +16,7 @@ bool ParseSourceFile(const std::string& path, CAssembler& assembler, std::string
   file.Close();
   if (lexer.Failed()) {
     if (fatalText) *fatalText = lexer.FatalText();
+    if (fatalLine) *fatalLine = lexer.LineNumber();
     return false;
   }
   return !readError;

@@ -149,13 +149,13 @@ base_mem_op
     | STR  { $$ = CAsmParser::Op(STR, 0); }
     ;
 
-trap_name
-    : GETC   { $$ = CAsmParser::Op(TRAP, 0x20); }
-    | OUT    { $$ = CAsmParser::Op(TRAP, 0x21); }
-    | PUTS   { $$ = CAsmParser::Op(TRAP, 0x22); }
-    | IN     { $$ = CAsmParser::Op(TRAP, 0x23); }
-    | PUTSP  { $$ = CAsmParser::Op(TRAP, 0x24); }
-    | HALT   { $$ = CAsmParser::Op(TRAP, 0x25); }
+trap_name  /* the lexer gives each name its vector */
+    : GETC   { $$ = CAsmParser::Op(TRAP, $1.number); }
+    | OUT    { $$ = CAsmParser::Op(TRAP, $1.number); }
+    | PUTS   { $$ = CAsmParser::Op(TRAP, $1.number); }
+    | IN     { $$ = CAsmParser::Op(TRAP, $1.number); }
+    | PUTSP  { $$ = CAsmParser::Op(TRAP, $1.number); }
+    | HALT   { $$ = CAsmParser::Op(TRAP, $1.number); }
     ;
 
 comma

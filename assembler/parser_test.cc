@@ -354,4 +354,15 @@ TEST_F(ParserTest, CrLfLinesMatchLfLines) {
   EXPECT_EQ(lf.messages.back(), "Line 8: Expected .END at end of file");
 }
 
+// A NUL byte of the source inside a string is one of its characters: a C string would cut the
+// string there and lose the rest of it.
+TEST_F(ParserTest, NulInsideAStringIsKept) {
+  const std::string source = ".ORIG x3000\n.STRINGZ \"a" + std::string(1, '\0') + "bcd\"\n.END\n";
+  const ParseResult result = Parse(source);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.statements,
+            (std::vector<std::string>{"ORIG 12288 0 0 0 - @1 #-1",
+                                      "STRINGZ 0 0 0 0 '" + std::string("a\0bcd", 5) + "' @2 #12288"}));
+}
+
 }  // namespace

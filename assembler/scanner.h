@@ -19,6 +19,9 @@ int lc2scan_get_leng(yyscan_t scanner);
 /// whatever was taken.
 bool PrepareScanner(yyscan_t scanner);
 
+/// Makes the scanner read its input again from the start, in the normal mode, keeping its buffer.
+void RewindScanner(yyscan_t scanner);
+
 /// Token values, from the token's text as written.
 int32_t DecimalValue(const char* text, size_t length);
 int32_t HexValue(const char* text, size_t length);

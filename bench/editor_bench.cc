@@ -1,4 +1,5 @@
-// Times the editor on the largest file it opens and on an assembly that lists 100,000 messages.
+// Times the editor on the largest file it opens, coloured, typing in it, and on an assembly that
+// lists 100,000 messages.
 // Runs the whole program on the offscreen platform; prints one line per measurement.
 #include <QApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "asm_highlighter.h"
 #include "command_ids.h"
 #include "command_line.h"
 #include "error_view.h"
@@ -26,6 +28,7 @@ constexpr int kMessages = 100000;
 // Besides the errors the pane lists "Assembling", "Starting Pass 1" and the pass-1 result.
 constexpr int kErrorLines = kMessages - 3;
 constexpr int kDoubleClickLine = 50000;
+constexpr int kTypingRounds = 8;
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
@@ -61,6 +64,30 @@ void Report(const char* what, double ms, const char* note = "") {
   std::fflush(stdout);
 }
 
+// Types `typed` kTypingRounds times, Return for a line break, and reports the mean and the worst key.
+void TimeTyping(QWidget& editor, const QString& typed, const char* what) {
+  QElapsedTimer timer;
+  double worst = 0, total = 0;
+  for (int round = 0; round < kTypingRounds; ++round) {
+    for (const QChar c : typed) {
+      timer.start();
+      if (c == u'\n') {
+        QTest::keyClick(&editor, Qt::Key_Return);
+      } else {
+        QTest::keyClick(&editor, c.toLatin1());
+      }
+      QApplication::processEvents();
+      const double ms = timer.nsecsElapsed() / 1e6;
+      worst = std::max(worst, ms);
+      total += ms;
+    }
+  }
+  const int keys = kTypingRounds * static_cast<int>(typed.size());
+  char note[64];
+  std::snprintf(note, sizeof note, "%d keys, worst %.2f ms", keys, worst);
+  Report(what, total / keys, note);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,6 +116,22 @@ int main(int argc, char** argv) {
   const bool opened = doc.OpenDocumentFile(largest);
   Settle(frame);
   Report("open a 1,048,575-byte source", timer.nsecsElapsed() / 1e6, opened ? "" : "FAILED");
+
+  timer.restart();
+  editor.Highlighter()->rehighlight();
+  Report("colour the whole 1,048,575-byte source again", timer.nsecsElapsed() / 1e6);
+
+  // Typing in the middle of the largest file, each key as the user sees it, painted: new lines
+  // after a line's text, and then text put before a line's text.
+  editor.setFocus();
+  const int middle = editor.document()->blockCount() / 2;
+  editor.SetSel(editor.LineIndex(middle) + editor.LineLength(editor.LineIndex(middle)),
+                editor.LineIndex(middle) + editor.LineLength(editor.LineIndex(middle)));
+  Settle(frame);
+  TimeTyping(editor, "\n        ADD R2, R2, #1 ; typed", "type new lines in the middle of it, mean key");
+  editor.SetSel(editor.LineIndex(middle), editor.LineIndex(middle));
+  Settle(frame);
+  TimeTyping(editor, "ADD R2, R2, #1 ; ", "type before a line's text there, mean key");
 
   if (!doc.OpenDocumentFile(errors)) return 1;
   Settle(frame);

@@ -48,3 +48,10 @@ done
 
 # The editor on the offscreen platform, when the GUI was built: see bench/README.md.
 if [ -x "$build/bin/editor_bench" ]; then echo; QT_QPA_PLATFORM=offscreen "$build/bin/editor_bench"; fi
+
+# The simulator: see bench/README.md.
+echo; bash "$here/sim_bench.sh" "$build"
+
+# The grader on a generated mailbox: see bench/README.md.
+echo; echo "lc2grade, 1,000 submissions x 10 tests, 2 jobs (best of $runs):"
+BENCH_RUNS=$runs bash "$here/grade_bench.sh" "$build"

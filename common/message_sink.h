@@ -2,6 +2,10 @@
 
 #include <string>
 
+/// Error count of a run that ran out of memory: nothing was written, and the run's
+/// m_failureDetail says what was being done.
+constexpr int kOutOfMemory = -4;
+
 /// The receiver of a translation's messages: the editor's document, or a command-line tool.
 /// Every message with a source line counts as one error of the running command.
 class CTranslationTarget {
@@ -14,14 +18,18 @@ class CTranslationTarget {
     if (line != 0) ++m_nErrors;
   }
 
-  /// Error count of the running command; -1 input unreadable, -2 output unwritable.
+  /// Error count of the running command; -1 input unreadable, -2 output unwritable, kOutOfMemory.
   int m_nErrors = 0;
+  /// Why the run failed, for the console or a second line of the box: "PATH: REASON" when an output
+  /// could not be written, the text of an exhausted memory; empty otherwise.
+  std::string m_failureDetail;
 
  protected:
   virtual void ShowMessage(int line, const std::string& text) = 0;
 };
 
-/// The target whose translate command is running, or none. One translation runs at a time.
+/// The target whose translate command is running on this thread, or none. One translation runs at a
+/// time on each thread.
 CTranslationTarget* CurrentTranslationTarget();
 void SetCurrentTranslationTarget(CTranslationTarget* target);
 

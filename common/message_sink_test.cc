@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -35,6 +36,24 @@ TEST(MessageSink, NothingReportsWithoutTarget) {
   ReportMessage(5, "lost");  // must not crash
   EXPECT_TRUE(finished.entries.empty());
   EXPECT_EQ(finished.m_nErrors, 0);
+}
+
+// Each thread has its own current target: a translation on one thread never reports to, or
+// counts errors in, the target of a translation running on another.
+TEST(MessageSink, TargetIsPerThread) {
+  Recorder mine;
+  Recorder theirs;
+  ScopedTranslationTarget scope(mine);
+  std::thread other([&] {
+    ReportMessage(7, "without a target of its own");
+    ScopedTranslationTarget otherScope(theirs);
+    ReportMessage(8, "to its own target");
+  });
+  other.join();
+  EXPECT_TRUE(mine.entries.empty());
+  EXPECT_EQ(mine.m_nErrors, 0);
+  EXPECT_EQ(theirs.m_nErrors, 1);
+  EXPECT_EQ(CurrentTranslationTarget(), &mine);
 }
 
 // Messages around and far past the short-message buffer must come out whole and exact, prefix

@@ -34,6 +34,11 @@ bool CBaseConverter::OpenOutput(const std::string& path) {
   return m_output != nullptr;
 }
 
+void CBaseConverter::SetOutput(std::FILE* file) {
+  if (m_output) std::fclose(m_output);
+  m_output = file;
+}
+
 void CBaseConverter::SetBase(int base) { m_base = base; }
 
 bool CBaseConverter::WriteWord(unsigned word) {

@@ -22,6 +22,8 @@ class CBaseConverter {
   bool OpenInput(const std::string& path);
   /// Creates or truncates the object file; false when it cannot be opened.
   bool OpenOutput(const std::string& path);
+  /// Writes the object file to `file`, already open for binary writing; Close closes it.
+  void SetOutput(std::FILE* file);
   /// Selects base 2 or 16; base 2 until changed.
   void SetBase(int base);
   /// Converts every line, reporting each bad one; returns the number of errors reported,

@@ -67,29 +67,41 @@ TEST_F(RunConversionTest, NamesTheObjectFile) {
 TEST_F(RunConversionTest, FailuresGiveTheirCounts) {
   fs::create_directory(dir_ / "blocked.obj");
   fs::create_directory(dir_ / "folder.bin");
-  fs::create_symlink("/dev/full", dir_ / "full.obj");
   Write("blocked.bin", "0000000000000001\n");
-  Write("full.hex", "3000\n");
+  // Its object file of 2,000 bytes passes the file-size limit of the case.
+  std::string words;
+  for (int i = 0; i < 1000; ++i) words += "3000\n";
+  Write("full.hex", words);
   const struct {
     const char* name;
     std::string input;
     int base;
     int count;
     Messages entries;
+    rlim_t fileLimit;
   } cases[] = {
-      {"input missing", Path("missing.bin"), 2, -1, {}},
-      {"output cannot be opened", Path("blocked.bin"), 2, -2, {}},
-      {"neither can be opened", Path("blocked.missing"), 2, -2, {}},
+      {"input missing", Path("missing.bin"), 2, -1, {}, RLIM_INFINITY},
+      {"output cannot be opened", Path("blocked.bin"), 2, -2, {}, RLIM_INFINITY},
+      {"neither can be opened", Path("blocked.missing"), 2, -2, {}, RLIM_INFINITY},
       {"read error",
        Path("folder.bin"),
        2,
        -1,
-       {{0, "Converting " + Path("folder.bin") + " from base 2..."}}},
-      {"disk full", Path("full.hex"), 16, -2, {{0, "Converting " + Path("full.hex") + " from base 16..."}}},
+       {{0, "Converting " + Path("folder.bin") + " from base 2..."}},
+       RLIM_INFINITY},
+      {"disk full",
+       Path("full.hex"),
+       16,
+       -2,
+       {{0, "Converting " + Path("full.hex") + " from base 16..."}},
+       1024},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto target = Convert(c.input, c.base);
+    const auto target = [&] {
+      const testing_support::FileSizeLimit limit(c.fileLimit);
+      return Convert(c.input, c.base);
+    }();
     EXPECT_EQ(target.m_nErrors, c.count);
     EXPECT_EQ(target.entries, c.entries);
   }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Draws docs/quarvel.png: the main window with the bundled example just assembled (F7), its
-# messages listed in the pane, on a virtual X display.
+# Draws docs/quarvel.png: the main window with the bundled example, one register made wrong, just
+# assembled (F7): the coloured text, the line numbers, the error's mark beside its line and the
+# messages in the pane, on a virtual X display.
 # Needs a build (./dev test or ./dev run) and the packages xvfb, imagemagick and xdotool.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,8 @@ fi
 work=$(mktemp -d -t lc2.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 cp examples/hello.asm "$work/"
+# The mistake the user guide walks through: register 8 on line 6.
+sed -i '6s/ADD   R1, R1, #5/ADD   R1, R8, #5/' "$work/hello.asm"
 build/bin/quarvel "$work/hello.asm" &
 pid=$!
 window=$(xdotool search --sync --name '^Quarvel - hello\.asm$' | head -n 1)

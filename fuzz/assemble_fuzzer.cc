@@ -2,7 +2,6 @@
 // A clean program must also convert back: its .bin in base 2 and its .hex in base 16 give its .obj.
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
@@ -54,8 +53,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool limited = (LimitFileSize(), true);
   (void)limited;
   const std::string base = FuzzFolder() + "/prog";
-  for (const char* extension : kExtensions) std::remove((base + extension).c_str());
+  // An earlier run's files and someone else's, which only a clean run may change, and only the former.
+  std::vector<std::string> outputs;
+  for (const char* extension : kExtensions) {
+    outputs.push_back(base + extension);
+    WriteFuzzFile(outputs.back(), reinterpret_cast<const uint8_t*>("earlier run"), 11);
+  }
+  WriteFuzzFile(FuzzFolder() + "/notes.txt", reinterpret_cast<const uint8_t*>("no output"), 9);
   WriteFuzzFile(base + ".asm", data, size);
+  const FolderContents before = FuzzFolderContents();
 
   CheckingTarget target;
   std::string fatalText;
@@ -63,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ScopedTranslationTarget scope(target);
     RunAssembly(base + ".asm", target, &fatalText);
   }
+  // A program with errors, or a run that failed, leaves every file as it was; a clean one writes all five.
+  CheckFilesKept(before, outputs, target.m_nErrors != 0);
   if (target.m_nErrors == kLexerFatal) {
     FuzzRequire(!fatalText.empty(), "lexer stop without its text");
     return 0;
@@ -70,17 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A plain file is always readable; only an output that reached the size limit may fail.
   FuzzRequire(target.m_nErrors != -1, "a plain source file was reported unreadable");
   if (target.m_nErrors == -2) {
-    long largest = 0;
-    for (const char* extension : kExtensions) largest = std::max(largest, FuzzFileSize(base + extension));
-    FuzzRequire(largest >= static_cast<long>(kFileLimit) - 256, "an output failed below the size limit");
+    FuzzRequire(target.m_failureDetail.find(": File too large") != std::string::npos,
+                "an output failed below the size limit");
     return 0;
   }
   FuzzRequire(target.m_nErrors >= 0, "unknown failure count");
-  for (const char* extension : kExtensions) {
-    // A program with errors leaves no output; a clean one leaves all five.
-    FuzzRequire((FuzzFileSize(base + extension) >= 0) == (target.m_nErrors == 0),
-                "outputs do not match the result");
+  if (target.m_nErrors == 0) {
+    for (const std::string& output : outputs) {
+      FuzzRequire(ReadAll(output) != "earlier run", "an output of a clean run was not written");
+    }
+    CheckRoundTrip(base);
   }
-  if (target.m_nErrors == 0) CheckRoundTrip(base);
   return 0;
 }

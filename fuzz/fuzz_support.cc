@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -37,6 +39,38 @@ long FuzzFileSize(const std::string& path) {
   std::error_code error;
   const auto size = std::filesystem::file_size(path, error);
   return error ? -1 : static_cast<long>(size);
+}
+
+FolderContents FuzzFolderContents() {
+  FolderContents contents;
+  for (const auto& entry : std::filesystem::directory_iterator(FuzzFolder())) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    contents[entry.path().string()] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+  return contents;
+}
+
+void CheckFilesKept(const FolderContents& before, const std::vector<std::string>& outputs, bool failed) {
+  const FolderContents after = FuzzFolderContents();
+  if (failed) {
+    FuzzRequire(after == before, "a failed run changed, created or removed a file");
+    return;
+  }
+  auto isOutput = [&](const std::string& path) {
+    for (const std::string& output : outputs) {
+      if (output == path) return true;
+    }
+    return false;
+  };
+  for (const auto& [path, bytes] : before) {
+    if (isOutput(path)) continue;
+    const auto kept = after.find(path);
+    FuzzRequire(kept != after.end() && kept->second == bytes, "a file that is no output changed");
+  }
+  for (const auto& entry : after) {
+    FuzzRequire(before.count(entry.first) != 0 || isOutput(entry.first),
+                "a file other than an output appeared");
+  }
 }
 
 void FuzzRequire(bool condition, const char* what) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs libFuzzer targets under AddressSanitizer and UndefinedBehaviorSanitizer.
-#   bash fuzz/run.sh BUILD_DIR SECONDS [TARGET...]   (targets: assemble convert; default all)
+#   bash fuzz/run.sh BUILD_DIR SECONDS [TARGET...]   (targets: assemble convert mail simulate grade; default all)
 # Each target grows its corpus in BUILD_DIR/fuzz-work/TARGET/corpus, starting from the seeds in
 # fuzz/corpus/TARGET and examples/; a crashing input lands in BUILD_DIR/fuzz-work/TARGET/artifacts.
 # FUZZ_WORKERS=N runs N processes per target (default 1); FUZZ_FLAGS adds libFuzzer flags.
@@ -10,7 +10,7 @@ build=$(cd "${1:?usage: run.sh BUILD_DIR SECONDS [TARGET...]}" && pwd)
 seconds=${2:-600}
 shift $(($# < 2 ? $# : 2))
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(assemble convert)
+[ ${#targets[@]} -gt 0 ] || targets=(assemble convert mail simulate grade)
 workers=${FUZZ_WORKERS:-1}
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
@@ -30,7 +30,7 @@ for target in "${targets[@]}"; do
   read -r -a extra <<<"${FUZZ_FLAGS:-}"
   options+=("${extra[@]}")
   echo "== fuzz_$target for ${seconds}s"
-  # The bundled examples seed both targets too, so their copies are not kept here.
+  # The bundled examples seed every target too, so their copies are not kept here.
   "$binary" "${options[@]}" "$work/corpus" "$here/corpus/$target" "$here/../examples" 2>"$work/log" ||
     status=$?
   # The last progress line carries the execution count of a run with workers.

@@ -42,8 +42,10 @@ version=$("$bin/lc2as" --version 2>&1) || fail "lc2as --version exited with $?: 
 [ -n "$version" ] || fail "lc2as --version printed nothing"
 echo "lc2as --version: $version"
 "$bin/lc2conv" --version >/dev/null 2>&1 || fail "lc2conv --version from the package failed"
+"$bin/lc2sim" --version >/dev/null 2>&1 || fail "lc2sim --version from the package failed"
+[ -s "$share/quarvel/lc2os.obj" ] || fail "the simulator's lc2os.obj is not installed"
 
-for program in lc2as lc2conv "$@"; do
+for program in lc2as lc2conv lc2sim "$@"; do
   [ -x "$bin/$program" ] || fail "$program is not installed"
   [ -s "$share/man/man1/$program.1.gz" ] || fail "man page $program.1.gz is not installed"
   MANWIDTH=80 man --manpath="$share/man" "$program" 2>&1 >/dev/null | grep . &&

@@ -1,11 +1,14 @@
 #include "dialogs.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+#include <algorithm>
 
 namespace platform {
 
@@ -108,6 +111,17 @@ std::optional<QString> QtDialogs::SaveFile(QWidget* owner, const FileDialogReque
   return Run(dialog);
 }
 
+std::optional<int> QtDialogs::AskInteger(QWidget* owner, const IntegerRequest& request) {
+  QInputDialog dialog(owner);
+  dialog.setWindowTitle(request.title);
+  dialog.setLabelText(request.label);
+  dialog.setInputMode(QInputDialog::IntInput);
+  dialog.setIntRange(request.minimum, request.maximum);
+  dialog.setIntValue(request.value);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.intValue();
+}
+
 bool QtDialogs::Print(QWidget* owner, QPrinter& printer) {
   QPrintDialog dialog(&printer, owner);
   return dialog.exec() == QDialog::Accepted;
@@ -116,6 +130,29 @@ bool QtDialogs::Print(QWidget* owner, QPrinter& printer) {
 bool QtDialogs::PrintSetup(QWidget* owner, QPrinter& printer) {
   QPageSetupDialog dialog(&printer, owner);
   return dialog.exec() == QDialog::Accepted;
+}
+
+std::optional<QString> QtDialogs::Password(QWidget* owner, const QString& caption, const QString& prompt) {
+  QInputDialog dialog(owner);
+  dialog.setWindowTitle(caption);
+  dialog.setLabelText(prompt);
+  dialog.setInputMode(QInputDialog::TextInput);
+  dialog.setTextEchoMode(QLineEdit::Password);
+  std::optional<QString> answer;
+  if (dialog.exec() == QDialog::Accepted) answer = dialog.textValue();
+  // The box's own copy goes before the dialog does.
+  if (auto* box = dialog.findChild<QLineEdit*>()) {
+    QString typed = box->text();
+    WipeText(typed);
+    box->clear();
+  }
+  return answer;
+}
+
+void WipeText(QString& text) {
+  // data() detaches: only this copy's characters are overwritten, never those of a shared one.
+  std::fill(text.data(), text.data() + text.size(), QChar(u'\0'));
+  text.clear();
 }
 
 }  // namespace platform

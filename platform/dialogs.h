@@ -27,6 +27,15 @@ struct FileDialogRequest {
   bool promptOverwrite = false;
 };
 
+/// A whole number asked of the user, in a small box with a text and a field.
+struct IntegerRequest {
+  QString title;
+  QString label;
+  int value = 0;
+  int minimum = 0;
+  int maximum = 0;
+};
+
 /// Every question the programs ask the user goes through here, so tests can script the answers.
 class Dialogs {
  public:
@@ -36,10 +45,15 @@ class Dialogs {
   /// The chosen full path, or nothing when cancelled.
   virtual std::optional<QString> OpenFile(QWidget* owner, const FileDialogRequest& request) = 0;
   virtual std::optional<QString> SaveFile(QWidget* owner, const FileDialogRequest& request) = 0;
+  /// A number from `minimum` to `maximum`, `value` offered first; nothing when cancelled.
+  virtual std::optional<int> AskInteger(QWidget* owner, const IntegerRequest& request) = 0;
   /// The print dialog on `printer`; false when cancelled.
   virtual bool Print(QWidget* owner, QPrinter& printer) = 0;
   /// The page and printer setup dialog on `printer`; false when cancelled.
   virtual bool PrintSetup(QWidget* owner, QPrinter& printer) = 0;
+  /// A small dialog that asks for a password with `prompt`, showing a blob for each character typed;
+  /// the text entered, or nothing when cancelled. The dialog keeps no copy.
+  virtual std::optional<QString> Password(QWidget* owner, const QString& caption, const QString& prompt) = 0;
 };
 
 /// The dialogs in force: the real ones unless a test installed its own.
@@ -54,8 +68,13 @@ class QtDialogs : public Dialogs {
                     Icon icon) override;
   std::optional<QString> OpenFile(QWidget* owner, const FileDialogRequest& request) override;
   std::optional<QString> SaveFile(QWidget* owner, const FileDialogRequest& request) override;
+  std::optional<int> AskInteger(QWidget* owner, const IntegerRequest& request) override;
   bool Print(QWidget* owner, QPrinter& printer) override;
   bool PrintSetup(QWidget* owner, QPrinter& printer) override;
+  std::optional<QString> Password(QWidget* owner, const QString& caption, const QString& prompt) override;
 };
+
+/// Overwrites the characters of `text`, then empties it: for a password once it has been used.
+void WipeText(QString& text);
 
 }  // namespace platform

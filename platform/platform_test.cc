@@ -1,6 +1,10 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -231,6 +235,61 @@ class PlatformTest : public QObject {
     InspectFileDialog([&] { dialogs.OpenFile(nullptr, request); }, record);
     InspectFileDialog([&] { dialogs.SaveFile(nullptr, request); }, record);
     QCOMPARE(shown, QStringList({QDir(dir.path()).absolutePath(), QDir(dir.path()).absolutePath()}));
+  }
+
+  // The number box shows the request and holds the answer to its range; Cancel answers nothing.
+  void askIntegerBox() {
+    platform::QtDialogs dialogs;
+    const platform::IntegerRequest request{"Go to Line", "Line number (1 - 40):", 12, 1, 40};
+    QStringList shown;
+    auto answerWith = [&](const QString& typed, bool accept) {
+      QTimer::singleShot(0, [&, typed, accept] {
+        auto* box = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!box) return;
+        shown << box->windowTitle() << box->labelText() << QString::number(box->intValue());
+        auto* field = box->findChild<QSpinBox*>();
+        if (field) {
+          field->selectAll();
+          QTest::keyClicks(field, typed);
+          field->interpretText();
+        }
+        accept ? box->accept() : box->reject();
+      });
+      return dialogs.AskInteger(nullptr, request);
+    };
+    QCOMPARE(answerWith("25", true), std::optional<int>(25));
+    QCOMPARE(shown, QStringList({"Go to Line", "Line number (1 - 40):", "12"}));
+    QVERIFY(answerWith("25", false) == std::nullopt);
+    // A number past the end cannot be typed: the box keeps one within the range.
+    const std::optional<int> typedPast = answerWith("99", true);
+    QVERIFY(typedPast && *typedPast >= 1 && *typedPast <= 40);
+  }
+
+  // The password dialog shows its caption and prompt, masks what is typed, and gives it back on OK
+  // alone.
+  void passwordDialogMasksAndAnswers() {
+    platform::QtDialogs dialogs;
+    for (bool accept : {true, false}) {
+      QLineEdit::EchoMode mode = QLineEdit::Normal;
+      QString caption, prompt;
+      QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        caption = dialog->windowTitle();
+        if (const auto* label = dialog->findChild<QLabel*>()) prompt = label->text();
+        if (auto* box = dialog->findChild<QLineEdit*>()) {
+          mode = box->echoMode();
+          QTest::keyClicks(box, "pa55 w0rd");
+        }
+        accept ? dialog->accept() : dialog->reject();
+      });
+      const std::optional<QString> answer =
+          dialogs.Password(nullptr, "Mail Server Login", "Password for jdoe:");
+      QCOMPARE(caption, QString("Mail Server Login"));
+      QCOMPARE(prompt, QString("Password for jdoe:"));
+      QCOMPARE(mode, QLineEdit::Password);
+      QCOMPARE(answer, accept ? std::optional<QString>("pa55 w0rd") : std::nullopt);
+    }
   }
 
   // Save writes to the path only when its file exists and may be written; otherwise it asks.

@@ -30,6 +30,14 @@ std::optional<QString> ScriptedDialogs::SaveFile(QWidget*, const FileDialogReque
   return NextFile();
 }
 
+std::optional<int> ScriptedDialogs::AskInteger(QWidget*, const IntegerRequest& request) {
+  integerRequests.push_back(request);
+  if (integerAnswers.empty()) return std::nullopt;
+  const std::optional<int> answer = integerAnswers.front();
+  integerAnswers.pop_front();
+  return answer;
+}
+
 bool ScriptedDialogs::Print(QWidget*, QPrinter& printer) {
   ++printCalls;
   return printAnswer(printer);
@@ -38,6 +46,16 @@ bool ScriptedDialogs::Print(QWidget*, QPrinter& printer) {
 bool ScriptedDialogs::PrintSetup(QWidget*, QPrinter& printer) {
   ++printSetupCalls;
   return printSetupAnswer(printer);
+}
+
+std::optional<QString> ScriptedDialogs::Password(QWidget*, const QString& caption, const QString& prompt) {
+  passwordRequests.push_back({caption, prompt});
+  std::optional<QString> answer;
+  if (!passwordAnswers.empty()) {
+    answer.swap(passwordAnswers.front());
+    passwordAnswers.pop_front();
+  }
+  return answer;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "error_view.h"
 
 #include <QListView>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "command_ids.h"
@@ -53,15 +54,44 @@ CErrorView::CErrorView(DOZ2Iro* document, QWidget* parent) : QWidget(parent), m_
   layout->addWidget(m_wndList);
   setFocusProxy(m_wndList);
   connect(m_wndList, &QListView::doubleClicked, this, [this] { GoToMessageLine(); });
+  // Enter on an entry does what a double-click does.
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+    connect(new QShortcut(key, m_wndList, nullptr, nullptr, Qt::WidgetShortcut), &QShortcut::activated, this,
+            [this] { GoToMessageLine(); });
+  }
 }
 
 int CErrorView::AddMessage(int line, const QString& text) {
   const int index = m_model.AddString(text);
   m_model.SetItemData(index, line);
+  if (line > 0) {
+    ++m_nLineMessages;
+    // The line carries a mark in the editor's margin, the message its tooltip.
+    if (m_pDocument->m_pEditView) m_pDocument->m_pEditView->AddLineMark(line - 1, editor::MarkKind::Error, text);
+  }
   return index;
 }
 
-void CErrorView::ClearMessages() { m_model.ResetContent(); }
+void CErrorView::ClearMessages() {
+  m_model.ResetContent();
+  m_nLineMessages = 0;
+  if (m_pDocument->m_pEditView) m_pDocument->m_pEditView->ClearLineMarks(editor::MarkKind::Error);
+}
+
+void CErrorView::StepToLineMessage(int step) {
+  const int count = m_model.rowCount();
+  if (count == 0 || m_nLineMessages == 0) return;
+  const QModelIndex current = m_wndList->currentIndex();
+  int row = current.isValid() ? current.row() : (step > 0 ? -1 : count);
+  for (int tried = 0; tried < count; ++tried) {
+    row = (row + step + count) % count;
+    if (m_model.GetItemData(row) != 0) break;
+  }
+  const QModelIndex entry = m_model.index(row);
+  m_wndList->setCurrentIndex(entry);
+  m_wndList->scrollTo(entry);
+  GoToMessageLine();
+}
 
 void CErrorView::ShowLastEntry() {
   if (m_model.rowCount() == 0) return;

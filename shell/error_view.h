@@ -55,10 +55,16 @@ class CErrorView : public QWidget, public platform::CommandTarget {
 
   /// Brings the editor to the line of the selected entry, selects that line and focuses the editor.
   void GoToMessageLine();
+  /// Whether some entry names a line.
+  bool HasLineMessages() const { return m_nLineMessages > 0; }
+  /// Selects the next entry that names a line (the previous one for `step` -1), round past the
+  /// ends, and goes to its line.
+  void StepToLineMessage(int step);
 
   QListView* m_wndList;
 
  private:
   DOZ2Iro* m_pDocument;
   CMessageList m_model;
+  int m_nLineMessages = 0;
 };

@@ -2,9 +2,11 @@
 #include <cstdio>
 
 #include "command_line.h"
+#include "process_setup.h"
 #include "quarvel_app.h"
 
 int main(int argc, char** argv) {
+  PrepareProcess();
   QStringList arguments;
   for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
   // Read before the application object exists: --help and --version need no display.

@@ -58,6 +58,12 @@ CMainFrame::CMainFrame(DOZ2Iro& document) : m_document(document) {
   MapUpdate(ID_INDICATOR_CAPS, [](platform::CommandUI& ui) { ui.Enable(platform::LockKeys::CapsLock()); });
   MapUpdate(ID_INDICATOR_NUM, [](platform::CommandUI& ui) { ui.Enable(platform::LockKeys::NumLock()); });
   MapCommand(ID_NEXT_PANE, [this] { OnNextPane(); });
+  // From either pane: F4 and Shift+F4 walk the messages that name a line.
+  MapCommand(ID_NEXT_MESSAGE, [this] { m_pErrorView->StepToLineMessage(1); });
+  MapCommand(ID_PREV_MESSAGE, [this] { m_pErrorView->StepToLineMessage(-1); });
+  for (const int id : {ID_NEXT_MESSAGE, ID_PREV_MESSAGE}) {
+    MapUpdate(id, [this](platform::CommandUI& ui) { ui.Enable(m_pErrorView->HasLineMessages()); });
+  }
 }
 
 CMainFrame::~CMainFrame() {

@@ -95,6 +95,20 @@ class MainFrameTest : public QObject {
                              << "Convert a hexadecimal text file into true binary\nConvert from base 16";
     QTest::newRow("Assemble") << "&Translate"
                               << "&Assemble" << 32776 << "Assemble an LC2 assembly file\nAssemble";
+    QTest::newRow("Redo") << "&Edit"
+                          << "&Redo\tCtrl+Y" << 57644 << "Redo the previously undone action\nRedo";
+    QTest::newRow("Select All") << "&Edit"
+                                << "Select &All\tCtrl+A" << 57642 << "Select the entire document\nSelect All";
+    QTest::newRow("Go to Line") << "&Edit"
+                                << "&Go to Line...\tCtrl+G" << 32800
+                                << "Move the caret to the start of a line given by its number\nGo to Line";
+    QTest::newRow("Next Message") << "&Translate"
+                                  << "Next &Message\tF4" << 32801
+                                  << "Go to the line of the next message that names one\nNext Message";
+    QTest::newRow("Previous Message")
+        << "&Translate"
+        << "Pre&vious Message\tShift+F4" << 32802
+        << "Go to the line of the previous message that names one\nPrevious Message";
     QTest::newRow("About") << "&Help"
                            << "&About Quarvel...\tF1" << 57664
                            << "Display program information, version number and copyright\nAbout";
@@ -130,9 +144,11 @@ class MainFrameTest : public QObject {
     QCOMPARE(layout, QStringList({
                          "&File: &New\tCtrl+N | &Open...\tCtrl+O | &Save\tCtrl+S | Save &As... | - | "
                          "&Print...\tCtrl+P | P&rint Setup... | - | E&xit",
-                         "&Edit: &Undo\tCtrl+Z | - | Cu&t\tCtrl+X | &Copy\tCtrl+C | &Paste\tCtrl+V | - | "
-                         "&Find...\tCtrl+F | Find &Next\tF3 | R&eplace...\tCtrl+H",
-                         "&Translate: Convert Base &2 | Convert Base 1&6 | &Assemble",
+                         "&Edit: &Undo\tCtrl+Z | &Redo\tCtrl+Y | - | Cu&t\tCtrl+X | &Copy\tCtrl+C | "
+                         "&Paste\tCtrl+V | - | Select &All\tCtrl+A | - | &Find...\tCtrl+F | Find &Next\tF3 | "
+                         "R&eplace...\tCtrl+H | &Go to Line...\tCtrl+G",
+                         "&Translate: Convert Base &2 | Convert Base 1&6 | &Assemble | - | "
+                         "Next &Message\tF4 | Pre&vious Message\tShift+F4",
                          "&Help: &About Quarvel...\tF1",
                      }));
   }
@@ -161,6 +177,11 @@ class MainFrameTest : public QObject {
     QTest::newRow("Base 16") << 32775 << keys({QKeyCombination(Qt::Key_F6)});
     QTest::newRow("Assemble") << 32776 << keys({QKeyCombination(Qt::Key_F7)});
     QTest::newRow("Next pane") << 57680 << keys({Qt::CTRL | Qt::Key_Tab});
+    QTest::newRow("Redo") << 57644 << keys({Qt::CTRL | Qt::Key_Y, Qt::CTRL | Qt::SHIFT | Qt::Key_Z});
+    QTest::newRow("Select All") << 57642 << keys({Qt::CTRL | Qt::Key_A});
+    QTest::newRow("Go to Line") << 32800 << keys({Qt::CTRL | Qt::Key_G});
+    QTest::newRow("Next Message") << 32801 << keys({QKeyCombination(Qt::Key_F4)});
+    QTest::newRow("Previous Message") << 32802 << keys({Qt::SHIFT | Qt::Key_F4});
   }
 
   // A key missing from the table leaves a command the student was taught unreachable.

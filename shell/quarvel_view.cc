@@ -12,6 +12,7 @@
 #include "command_ids.h"
 #include "editor_font.h"
 #include "find_dialog.h"
+#include "go_to_line.h"
 #include "print_text.h"
 #include "quarvel_doc.h"
 #include "resources.h"
@@ -27,7 +28,7 @@ QTextDocument::FindFlags SearchFlags(bool matchCase, bool wholeWord, bool forwar
 }
 }  // namespace
 
-CQuarvelView::CQuarvelView(DOZ2Iro* owner, QWidget* parent) : QPlainTextEdit(parent), m_pDocument(owner) {
+CQuarvelView::CQuarvelView(DOZ2Iro* owner, QWidget* parent) : CCodeEditor(parent), m_pDocument(owner) {
   m_pDocument->m_pEditView = this;
   setLineWrapMode(QPlainTextEdit::NoWrap);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -39,6 +40,11 @@ CQuarvelView::CQuarvelView(DOZ2Iro* owner, QWidget* parent) : QPlainTextEdit(par
 
   MapCommand(ID_EDIT_UNDO, [this] { undo(); });
   MapUpdate(ID_EDIT_UNDO, [this](platform::CommandUI& ui) { ui.Enable(document()->isUndoAvailable()); });
+  MapCommand(ID_EDIT_REDO, [this] { redo(); });
+  MapUpdate(ID_EDIT_REDO, [this](platform::CommandUI& ui) { ui.Enable(document()->isRedoAvailable()); });
+  MapCommand(ID_EDIT_SELECT_ALL, [this] { selectAll(); });
+  MapUpdate(ID_EDIT_SELECT_ALL, [this](platform::CommandUI& ui) { NeedText(ui); });
+  MapCommand(ID_EDIT_GOTO_LINE, [this] { AskGoToLine(*this); });
   MapCommand(ID_EDIT_CUT, [this] { cut(); });
   MapUpdate(ID_EDIT_CUT, [this](platform::CommandUI& ui) { ui.Enable(textCursor().hasSelection()); });
   MapCommand(ID_EDIT_COPY, [this] { copy(); });
@@ -172,7 +178,7 @@ bool CQuarvelView::event(QEvent* event) {
     event->ignore();
     return true;
   }
-  return QPlainTextEdit::event(event);
+  return CCodeEditor::event(event);
 }
 
 void CQuarvelView::keyPressEvent(QKeyEvent* event) {
@@ -184,11 +190,11 @@ void CQuarvelView::keyPressEvent(QKeyEvent* event) {
     // Shift+Return would put a line separator inside the line, which the file cannot show as a line.
     QKeyEvent plain(event->type(), event->key(), mods & ~Qt::ShiftModifier, event->text(),
                     event->isAutoRepeat(), event->count());
-    QPlainTextEdit::keyPressEvent(&plain);
+    CCodeEditor::keyPressEvent(&plain);
     event->setAccepted(plain.isAccepted());
     return;
   }
-  QPlainTextEdit::keyPressEvent(event);
+  CCodeEditor::keyPressEvent(event);
 }
 
 void CQuarvelView::insertFromMimeData(const QMimeData* source) {

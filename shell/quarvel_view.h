@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QPlainTextEdit>
 #include <QPointer>
 
+#include "code_editor.h"
 #include "command.h"
 #include "source_text.h"
 
@@ -10,7 +10,7 @@ class DOZ2Iro;
 class CFindDialog;
 
 /// The source editor: the top pane. It holds the document's text; the document keeps no copy.
-class CQuarvelView : public QPlainTextEdit, public platform::CommandTarget {
+class CQuarvelView : public CCodeEditor, public platform::CommandTarget {
   Q_OBJECT
 
  public:

@@ -15,10 +15,20 @@
 
 namespace {
 
-// The box of a command's failure: owned by the main window, caption "Error", error icon, OK.
-void ShowErrorBox(QWidget* owner, const char* text) {
-  platform::CurrentDialogs().MessageBox(owner, QString::fromLatin1(text), QStringLiteral("Error"),
-                                        platform::Buttons::Ok, platform::Icon::Error);
+// The box of a command's failure: owned by the main window, caption "Error", error icon, OK; the
+// run's failure detail (the file and the system's reason), when it has one, is its second line.
+void ShowErrorBox(QWidget* owner, const char* text, const std::string& detail) {
+  QString shown = QString::fromLatin1(text);
+  if (!detail.empty()) shown += QLatin1Char('\n') + QFile::decodeName(QByteArray::fromStdString(detail));
+  platform::CurrentDialogs().MessageBox(owner, shown, QStringLiteral("Error"), platform::Buttons::Ok,
+                                        platform::Icon::Error);
+}
+
+// Memory that ran out ends only the command: its text is listed as the command's one error.
+void ListOutOfMemory(DOZ2Iro& document) {
+  if (document.m_nErrors != kOutOfMemory) return;
+  document.AddMessage(0, document.m_failureDetail);
+  document.m_nErrors = 1;
 }
 
 }  // namespace
@@ -54,9 +64,10 @@ void DOZ2Iro::OnConvert(int id) {
   if (std::unique_ptr<CTranslationRun> run = PrepareTranslation()) {
     const int base = id == ID_TRANSLATE_BASE2 ? 2 : 16;
     RunConversion(QFile::encodeName(GetPathName()).toStdString(), base, *this);
+    ListOutOfMemory(*this);
   }
-  if (m_nErrors == -1) ShowErrorBox(Owner(), "Unable to open file for reading");
-  if (m_nErrors == -2) ShowErrorBox(Owner(), "Unable to open file for writing");
+  if (m_nErrors == -1) ShowErrorBox(Owner(), "Unable to open file for reading", {});
+  if (m_nErrors == -2) ShowErrorBox(Owner(), "Unable to open file for writing", m_failureDetail);
 }
 
 void DOZ2Iro::OnAssemble() {
@@ -68,7 +79,8 @@ void DOZ2Iro::OnAssemble() {
       AddMessage(0, fatalText);
       m_nErrors = 1;
     }
+    ListOutOfMemory(*this);
   }
-  if (m_nErrors == -1) ShowErrorBox(Owner(), "Unexpected error reading input file");
-  if (m_nErrors == -2) ShowErrorBox(Owner(), "Unexpected error writing output file");
+  if (m_nErrors == -1) ShowErrorBox(Owner(), "Unexpected error reading input file", {});
+  if (m_nErrors == -2) ShowErrorBox(Owner(), "Unexpected error writing output file", m_failureDetail);
 }

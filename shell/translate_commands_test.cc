@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -15,6 +17,16 @@
 namespace {
 
 const char kSpill[] = "Warning: Machine code spills over the memory page boundary";
+
+// Bytes of address space the process holds now.
+rlim_t AddressSpaceInUse() {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return 0;
+  for (QByteArray line; !(line = status.readLine()).isEmpty();) {
+    if (line.startsWith("VmSize:")) return line.mid(7).trimmed().split(' ').value(0).toULongLong() << 10;
+  }
+  return 0;
+}
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -328,11 +340,12 @@ class TranslateCommandsTest : public QObject {
         << int{ID_TRANSLATE_ASSEMBLE} << false
         << QStringList({"Assembling %1...", "Starting Pass 1...", "Pass 1 - 0 error(s)", "Starting Pass 2...",
                         "Pass 2 - 0 error(s)"})
-        << "Unexpected error writing output file";
+        << "Unexpected error writing output file\n%F/prog.obj: Is a directory";
     QTest::newRow("convert, input gone")
         << int{ID_TRANSLATE_BASE16} << true << QStringList() << "Unable to open file for reading";
     QTest::newRow("convert, output blocked")
-        << int{ID_TRANSLATE_BASE16} << false << QStringList() << "Unable to open file for writing";
+        << int{ID_TRANSLATE_BASE16} << false << QStringList()
+        << "Unable to open file for writing\n%F/prog.obj: Is a directory";
   }
   // Guards a file that cannot be read or written passing for a clean run.
   void failureBoxes() {
@@ -355,7 +368,7 @@ class TranslateCommandsTest : public QObject {
     for (QString& message : messages) message = message.arg(source);
     QCOMPARE(q.Messages(), messages);
     QCOMPARE(q.dialogs.boxes.size(), size_t{1});
-    QCOMPARE(q.dialogs.boxes[0].text, box);
+    QCOMPARE(q.dialogs.boxes[0].text, box.replace("%F", folder));
     QCOMPARE(q.dialogs.boxes[0].caption, "Error");
     QCOMPARE(q.dialogs.boxes[0].icon, platform::Icon::Error);
     QCOMPARE(q.dialogs.boxes[0].buttons, platform::Buttons::Ok);
@@ -385,6 +398,74 @@ class TranslateCommandsTest : public QObject {
     QVERIFY(q.doc()->DoFileSave());
     QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
     QCOMPARE(q.Messages().last(), "Pass 2 - 0 error(s)");
+  }
+
+  void outputThatIsTheSourceStops_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("assemble lab.hex") << int{ID_TRANSLATE_ASSEMBLE} << "lab.hex"
+                                      << "lab.hex";
+    QTest::newRow("assemble lab.obj") << int{ID_TRANSLATE_ASSEMBLE} << "lab.obj"
+                                      << "lab.obj";
+    QTest::newRow("convert words.obj") << int{ID_TRANSLATE_BASE16} << "words.obj"
+                                       << "words.obj";
+    QTest::newRow("assemble through a link") << int{ID_TRANSLATE_ASSEMBLE} << "link.asm"
+                                             << "link.lst";
+  }
+  // Guards a document whose name is one of its own outputs being overwritten by its translation.
+  void outputThatIsTheSourceStops() {
+    QFETCH(int, command);
+    QFETCH(QString, name);
+    QFETCH(QString, output);
+    QuarvelFixture q;
+    QVERIFY(q.Start());
+    const QString folder = Folder();
+    const QByteArray program = ".ORIG x3000\nHALT\n.END\n";
+    const QString source = Write(folder + "/" + name, program);
+    if (output != name) QVERIFY(QFile::link(source, folder + "/" + output));
+    QVERIFY(q.doc()->OpenDocumentFile(source));
+    QVERIFY(q.app->Router().Execute(command));
+    QCOMPARE(q.Messages(), QStringList({"Output file " + folder + "/" + output + " is the source file " +
+                                        source + ": nothing was written"}));
+    QCOMPARE(q.dialogs.boxes.size(), size_t{1});
+    QCOMPARE(q.dialogs.boxes[0].text,
+             (command == ID_TRANSLATE_ASSEMBLE ? "Unexpected error writing output file\n"
+                                               : "Unable to open file for writing\n") +
+                 folder + "/" + output + ": Is the source file");
+    QCOMPARE(ReadAll(source), program);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size(),
+             output == name ? 1 : 2);
+  }
+
+  // Guards memory running out ending the editor, or leaving half-written files: it ends only the
+  // assembly, listed in the pane, and the next one runs.
+  void outOfMemoryEndsOnlyTheAssembly() {
+    QuarvelFixture q;
+    QVERIFY(q.Start());
+    const QString folder = Folder();
+    // 240,000 statements, each some hundred bytes in memory: far past the limit below.
+    const QString source =
+        Write(folder + "/big.asm", ".ORIG x3000\n" + QByteArray("RET\n").repeated(240000) + ".END\n");
+    QVERIFY(q.doc()->OpenDocumentFile(source));
+    rlimit saved{};
+    QVERIFY(getrlimit(RLIMIT_AS, &saved) == 0);
+    const rlimit limited = {AddressSpaceInUse() + (rlim_t{8} << 20), saved.rlim_max};
+    QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
+    const bool executed = q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE);
+    QVERIFY(setrlimit(RLIMIT_AS, &saved) == 0);
+    QVERIFY(executed);
+    QCOMPARE(q.Messages().value(q.Messages().size() - 1), "Out of memory in pass 1 of " + source);
+    QCOMPARE(q.doc()->m_nErrors, 1);
+    QVERIFY(q.dialogs.boxes.empty());
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    QVERIFY(!CurrentTranslationTarget());
+
+    q.editor()->selectAll();
+    q.Type(".ORIG x3000\nHALT\n.END\n");
+    QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
+    QCOMPARE(q.doc()->m_nErrors, 0);
+    QCOMPARE(ReadAll(folder + "/big.obj"), QByteArray::fromHex("3000f025"));
   }
 };
 

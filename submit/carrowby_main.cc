@@ -3,10 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "carrowby_start.h"
 #include "deployment_settings.h"
-#include "dialogs.h"
-#include "submit_dialog.h"
-#include "submit_worker.h"
 
 namespace {
 
@@ -34,14 +32,5 @@ int main(int argc, char* argv[]) {
     }
   }
   QApplication app(argc, argv);
-  DeploymentSettings deployment = DefaultDeploymentSettings();
-  std::string error;
-  if (!LoadDeploymentSettings(InstalledSettingsPath(), deployment, &error)) {
-    platform::CurrentDialogs().MessageBox(nullptr, QString::fromStdString(error), "Carrowby",
-                                          platform::Buttons::Ok, platform::Icon::Error);
-    return 1;
-  }
-  CSubmitDialog dialog(deployment, SubmitWorker);
-  dialog.exec();
-  return 0;
+  return RunCarrowby(InstalledSettingsPath());
 }

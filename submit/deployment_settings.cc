@@ -28,6 +28,33 @@ bool ParseNumber(std::string_view text, int low, int high, int& number) {
 // Applies one key=value pair; false with `problem` set when the key is unknown or the value bad.
 bool ApplySetting(std::string_view key, std::string_view value, DeploymentSettings& settings,
                   std::string& problem) {
+  if (key == "security") {
+    if (value == "none")
+      settings.security = MailSecurity::None;
+    else if (value == "starttls")
+      settings.security = MailSecurity::StartTls;
+    else if (value == "tls")
+      settings.security = MailSecurity::Tls;
+    else {
+      problem = "security must be none, starttls or tls";
+      return false;
+    }
+    return true;
+  }
+  if (key == "auth") {
+    if (value != "none" && value != "login") {
+      problem = "auth must be none or login";
+      return false;
+    }
+    settings.login = value == "login";
+    return true;
+  }
+  // Both may be empty: no CA of the course's own, a user name that is the unique name alone.
+  if (key == "ca_file" || key == "auth_user_suffix") {
+    (key == "ca_file" ? settings.caFile : settings.authUserSuffix) = value;
+    return true;
+  }
+
   std::string* text = nullptr;
   if (key == "recipient_mailbox") text = &settings.recipientMailbox;
   if (key == "server_suffix") text = &settings.serverSuffix;
@@ -106,6 +133,7 @@ bool LoadDeploymentSettings(const std::string& path, DeploymentSettings& setting
   // Values are taken into a copy, so that a bad file leaves `settings` as it was.
   DeploymentSettings loaded = settings;
   std::string_view rest = content;
+  int authLine = 0;
   for (int lineNumber = 1; !rest.empty(); ++lineNumber) {
     size_t end = rest.find('\n');
     std::string_view line = Trim(rest.substr(0, end));
@@ -115,9 +143,16 @@ bool LoadDeploymentSettings(const std::string& path, DeploymentSettings& setting
     std::string problem = "not a key=value line";
     if (equals != std::string_view::npos &&
         ApplySetting(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), loaded, problem)) {
+      if (Trim(line.substr(0, equals)) == "auth") authLine = lineNumber;
       continue;
     }
     if (error) *error = path + ":" + std::to_string(lineNumber) + ": " + problem;
+    return false;
+  }
+  // A password must never cross the network in the clear.
+  if (loaded.login && loaded.security == MailSecurity::None) {
+    if (error)
+      *error = path + ":" + std::to_string(authLine) + ": auth = login needs security = starttls or tls";
     return false;
   }
   settings = loaded;

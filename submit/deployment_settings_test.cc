@@ -46,16 +46,22 @@ TEST_F(DeploymentSettingsTest, MissingFileKeepsDefaults) {
 TEST_F(DeploymentSettingsTest, ReadsValuesOverDefaults) {
   DeploymentSettings settings = DefaultDeploymentSettings();
   std::string error;
-  ASSERT_TRUE(LoadDeploymentSettings(Write("# course\r\n\r\n  recipient_mailbox =  eecs100@uni.example \r\n"
-                                           "instructor_14=Ada M. Lovelace\nport=2525\n"
-                                           "reply_timeout_seconds = 1\n"),
-                                     settings, &error))
+  ASSERT_TRUE(
+      LoadDeploymentSettings(Write("# course\r\n\r\n  recipient_mailbox =  eecs100@uni.example \r\n"
+                                   "instructor_14=Ada M. Lovelace\nport=2525\n"
+                                   "reply_timeout_seconds = 1\nsecurity = starttls\nauth = login\n"
+                                   "auth_user_suffix = @umich.example\nca_file = /etc/course/ca.pem\n"),
+                             settings, &error))
       << error;
   DeploymentSettings expected = DefaultDeploymentSettings();
   expected.recipientMailbox = "eecs100@uni.example";
   expected.instructors[13] = "Ada M. Lovelace";
   expected.port = 2525;
   expected.replyTimeoutSeconds = 1;
+  expected.security = MailSecurity::StartTls;
+  expected.login = true;
+  expected.authUserSuffix = "@umich.example";
+  expected.caFile = "/etc/course/ca.pem";
   EXPECT_EQ(settings, expected);
 }
 
@@ -75,6 +81,10 @@ TEST_F(DeploymentSettingsTest, RefusesBadLines) {
       {"instructor_15 = Nobody\n", ":1: unknown key instructor_15"},
       {"server_suffix =\n", ":1: empty value for server_suffix"},
       {"domain_label_2 = example.edu\n", ":1: domain_label_2 must begin with @"},
+      {"security = ssl\n", ":1: security must be none, starttls or tls"},
+      {"auth = plain\n", ":1: auth must be none or login"},
+      {"port = 587\nauth = login\n", ":2: auth = login needs security = starttls or tls"},
+      {"auth = login\nsecurity = tls\nsecurity = none\n", ":1: auth = login needs security"},
   };
   for (const BadCase& bad : cases) {
     SCOPED_TRACE(bad.text);

@@ -1,15 +1,15 @@
 #include "smtp_connection.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netdb.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+
+#include "base64.h"
+#include "mail_body.h"
+#include "mail_header.h"
+#include "secret.h"
 
 namespace {
 
@@ -22,20 +22,46 @@ constexpr char kRecvFailed[] = "TCP Recv failed";
 constexpr char kDeniedSender[] = "Server denied sender";
 constexpr char kTransferFailed[] = "File transfer failed";
 constexpr char kNotClosed[] = "Unable to close email";
+constexpr char kLineTooLong[] = "Line too long for mail";
+constexpr char kNoStartTls[] = "Server does not offer STARTTLS";
+constexpr char kHandshakeFailed[] = "TLS handshake failed";
+constexpr char kCertificateRefused[] = "Server certificate refused";
+constexpr char kLoginRefused[] = "Server refused the login";
+constexpr char kLoginNeedsTls[] = "Login needs a TLS connection";
 
-// Longest body piece: one byte of a 1024-byte line buffer goes to the terminator, one to the line feed.
-constexpr size_t kPieceLength = 1022;
+// The body goes out in pieces of this size, each within the reply limit.
+constexpr size_t kBodyPieceSize = 64 * 1024;
+// The most of a refusing reply that a failure box shows.
+constexpr size_t kShownReplyLength = 200;
+// How long the QUIT after a refusal may wait for its answer: the outcome is known already.
+constexpr auto kQuitAfterRefusalLimit = std::chrono::seconds(5);
 
 // Greet and Hello report no system error, except that a time limit that ran out says so.
 int GreetErrorCode() { return errno == ETIMEDOUT ? ETIMEDOUT : 0; }
 
-// The subject comes from the student's file name: a control byte there must not reach the header.
-std::string SubjectForHeader(const std::string& subject) {
-  std::string text = subject;
-  for (char& c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x20 || byte == 0x7F) c = ' ';
+// The first line of `reply` as a failure box may show it.
+std::string ShownReply(const char* reply) {
+  std::string line;
+  for (const char* c = reply; *c && *c != '\r' && *c != '\n' && line.size() < kShownReplyLength; ++c) {
+    auto byte = static_cast<unsigned char>(*c);
+    if (byte >= 0x20 && byte != 0x7F) line += *c;
   }
+  return line;
+}
+
+// `prefix`, `secret` in base64 and CR LF, made in one buffer so that no copy of the secret is left
+// behind in memory given back unwiped.
+std::string SecretLine(const char* prefix, const std::string& secret) {
+  std::string encoded = Base64(secret);
+  std::string line;
+  line.reserve(std::strlen(prefix) + encoded.size() + 2);
+  line.append(prefix).append(encoded).append("\r\n");
+  WipeSecret(encoded);
+  return line;
+}
+
+std::string UpperCase(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
 
@@ -68,61 +94,103 @@ class ReplyEnd {
 CSmtpConnection::CSmtpConnection(const DeploymentSettings& deployment)
     : m_toMailbox(deployment.recipientMailbox),
       m_port(deployment.port),
-      m_connectLimit(deployment.connectTimeoutSeconds),
-      m_replyLimit(deployment.replyTimeoutSeconds) {}
+      m_connectLimit(std::chrono::seconds(deployment.connectTimeoutSeconds)),
+      m_replyLimit(std::chrono::seconds(deployment.replyTimeoutSeconds)),
+      m_security(deployment.security),
+      m_caFile(deployment.caFile),
+      m_login(deployment.login) {}
 
-CSmtpConnection::~CSmtpConnection() { CloseSocket(); }
+CSmtpConnection::~CSmtpConnection() { WipeSecret(m_password); }
+
+void CSmtpConnection::SetLogin(const std::string& user, const std::string& password) {
+  m_user = user;
+  WipeSecret(m_password);
+  m_password = password;
+}
 
 bool CSmtpConnection::Send(const std::string& server, const std::string& sender, const std::string& recipient,
                            const std::string& subject, CTextFile& body) {
-  if (!Connect(server)) return false;
-  bool sent = Greet() && Sender(sender) && Recipient(recipient) && Message(subject, body) && Quit();
-  CloseSocket();
+  m_serverReply.clear();
+  m_errorReason.clear();
+  m_overlongLine = 0;
+  m_triedServer = m_refused = false;
+  SetError("", 0);
+  const MailBody mail = ReadMailBody(body);
+  bool sent = false;
+  if (mail.readError != 0) {
+    SetError(kTransferFailed, mail.readError);
+  } else if (mail.overlongLine != 0) {
+    m_overlongLine = mail.overlongLine;
+    SetError(kLineTooLong, 0);
+  } else if (m_login && m_security == MailSecurity::None) {
+    SetError(kLoginNeedsTls, 0);
+  } else {
+    m_triedServer = true;
+    sent = Connect(server) && Secure(server) && Sender(sender) && Recipient(recipient) &&
+           Message(sender, subject, mail) && Quit();
+    if (!sent && m_refused) QuitAfterRefusal();
+  }
+  WipeSecret(m_password);
+  m_transport.Close();
   return sent;
 }
 
 bool CSmtpConnection::Connect(const std::string& server) {
-  m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (m_socket < 0) {
-    SetError(kNoSocket, errno);
-    return false;
+  int code = 0;
+  switch (m_transport.Connect(server, m_port, Clock::now() + m_connectLimit, code)) {
+    case CSmtpTransport::ConnectResult::Connected:
+      return true;
+    case CSmtpTransport::ConnectResult::NoSocket:
+      SetError(kNoSocket, code);
+      break;
+    case CSmtpTransport::ConnectResult::NotResolved:
+      SetError(kNotResolved, code);
+      break;
+    case CSmtpTransport::ConnectResult::NotConnected:
+      SetError(kNotConnected, code);
+      break;
   }
+  return false;
+}
 
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* host = nullptr;
-  int resolved = getaddrinfo(server.c_str(), nullptr, &hints, &host);
-  if (resolved != 0) {
-    // The resolver's own code says more than errno, which it leaves unset but for EAI_SYSTEM.
-    SetError(kNotResolved, resolved == EAI_SYSTEM ? errno : resolved);
-    CloseSocket();
-    return false;
-  }
-  sockaddr_in address{};
-  std::memcpy(&address, host->ai_addr, sizeof address);
-  freeaddrinfo(host);
-  address.sin_port = htons(static_cast<uint16_t>(m_port));
-
-  // Non-blocking from here on, so that every wait is a poll with a time limit.
-  int flags = fcntl(m_socket, F_GETFL);
-  bool connected = flags >= 0 && fcntl(m_socket, F_SETFL, flags | O_NONBLOCK) == 0;
-  if (connected && connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
-    connected = errno == EINPROGRESS && WaitFor(POLLOUT, Clock::now() + m_connectLimit);
-    if (connected) {
-      int error = 0;
-      socklen_t length = sizeof error;
-      if (getsockopt(m_socket, SOL_SOCKET, SO_ERROR, &error, &length) != 0) error = errno;
-      errno = error;
-      connected = error == 0;
+bool CSmtpConnection::Secure(const std::string& server) {
+  if (m_security == MailSecurity::Tls && !StartTls(server)) return false;
+  if (!Greet() || !Hello()) return false;
+  if (m_security == MailSecurity::StartTls) {
+    // Never a quiet fall-back to plain text: that is what an attacker in the middle would arrange.
+    if (!m_offersStartTls) {
+      SetError(kNoStartTls, 0);
+      m_errorReason = "the server's EHLO reply does not offer STARTTLS";
+      m_refused = true;
+      return false;
     }
+    char reply[kReplySize];
+    if (!Command("STARTTLS\r\n", kNoStartTls, reply)) return false;
+    if (ReplyCode(reply) != 220) {
+      SetRefusal(kNoStartTls, reply);
+      return false;
+    }
+    // What the server said before the handshake counts for nothing: RFC 3207 asks for a new EHLO.
+    if (!StartTls(server) || !Hello()) return false;
   }
-  if (!connected) {
-    SetError(kNotConnected, errno);
-    CloseSocket();
-    return false;
+  return !m_login || Login();
+}
+
+bool CSmtpConnection::StartTls(const std::string& server) {
+  std::string reason;
+  errno = 0;
+  switch (m_transport.StartTls(server, m_caFile, Clock::now() + m_replyLimit, reason)) {
+    case CSmtpTransport::TlsResult::Secured:
+      return true;
+    case CSmtpTransport::TlsResult::HandshakeFailed:
+      SetError(kHandshakeFailed, errno == ETIMEDOUT ? ETIMEDOUT : 0);
+      break;
+    case CSmtpTransport::TlsResult::CertificateRefused:
+      SetError(kCertificateRefused, 0);
+      break;
   }
-  return true;
+  m_errorReason = reason;
+  return false;
 }
 
 bool CSmtpConnection::Greet() {
@@ -132,28 +200,128 @@ bool CSmtpConnection::Greet() {
     return false;
   }
   if (!IsAccepted(reply)) {
-    SetError(kDenied, 0);
+    SetRefusal(kDenied, reply);
     return false;
   }
-  return Hello();
+  return true;
 }
 
 bool CSmtpConnection::Hello() {
-  sockaddr_in local{};
-  socklen_t length = sizeof local;
-  char address[INET_ADDRSTRLEN];
-  if (getsockname(m_socket, reinterpret_cast<sockaddr*>(&local), &length) != 0 ||
-      local.sin_family != AF_INET || !inet_ntop(AF_INET, &local.sin_addr, address, sizeof address)) {
+  const std::string literal = m_transport.LocalAddressLiteral();
+  if (literal.empty()) {
     SetError(kDenied, 0);
     return false;
   }
   char reply[kReplySize];
-  if (!SendText("HELO ") || !SendText(address) || !SendText("\r\n") || !ReadReply(reply)) {
-    SetError(kDenied, GreetErrorCode());
-    return false;
+  auto hello = [&](const char* command) {
+    if (!SendText(command + literal + "\r\n") || !ReadReply(reply)) {
+      SetError(kDenied, GreetErrorCode());
+      return false;
+    }
+    return true;
+  };
+  if (!hello("EHLO ")) return false;
+  // A server older than EHLO answers it as an unknown command; only a plain dialogue may fall back.
+  const int code = ReplyCode(reply);
+  const bool plain = m_security == MailSecurity::None && !m_login;
+  if (plain && (code == 500 || code == 502)) {
+    if (!hello("HELO ")) return false;
+    if (!IsAccepted(reply)) {
+      SetRefusal(kDenied, reply);
+      return false;
+    }
+    m_offersStartTls = m_offersPlain = m_offersLogin = false;
+    return true;
   }
   if (!IsAccepted(reply)) {
-    SetError(kDenied, 0);
+    SetRefusal(kDenied, reply);
+    return false;
+  }
+  // Every line after the first names one extension: "250-STARTTLS", "250 AUTH PLAIN LOGIN".
+  m_offersStartTls = m_offersPlain = m_offersLogin = false;
+  const char* line = std::strchr(reply, '\n');
+  while (line) {
+    ++line;
+    const char* end = std::strchr(line, '\n');
+    std::string text = UpperCase(std::string(line, end ? end - line : std::strlen(line)));
+    if (text.size() > 4) {
+      text = text.substr(4);
+      while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+      if (text == "STARTTLS") m_offersStartTls = true;
+      // Some servers still write the AUTH line of an early draft, "AUTH=LOGIN".
+      if (text.rfind("AUTH ", 0) == 0 || text.rfind("AUTH=", 0) == 0) {
+        const std::string mechanisms = " " + text.substr(5) + " ";
+        m_offersPlain = m_offersPlain || mechanisms.find(" PLAIN ") != std::string::npos;
+        m_offersLogin = m_offersLogin || mechanisms.find(" LOGIN ") != std::string::npos;
+      }
+    }
+    line = end;
+  }
+  return true;
+}
+
+bool CSmtpConnection::Login() {
+  if (!m_transport.Secure()) {
+    SetError(kLoginNeedsTls, 0);
+    return false;
+  }
+  if (m_offersPlain) return LoginPlain();
+  if (m_offersLogin) return LoginWithPrompts();
+  SetError(kLoginRefused, 0);
+  m_errorReason = "the server offers neither AUTH PLAIN nor AUTH LOGIN";
+  m_refused = true;
+  return false;
+}
+
+bool CSmtpConnection::LoginPlain() {
+  std::string credentials;
+  credentials.reserve(m_user.size() + m_password.size() + 2);
+  credentials.append(1, '\0').append(m_user).append(1, '\0').append(m_password);
+  std::string command = SecretLine("AUTH PLAIN ", credentials);
+  WipeSecret(credentials);
+  char reply[kReplySize];
+  const bool answered = Command(command, kLoginRefused, reply);
+  WipeSecret(command);
+  WipeSecret(m_password);
+  if (!answered) return false;
+  if (ReplyCode(reply) != 235) {
+    SetRefusal(kLoginRefused, reply);
+    return false;
+  }
+  return true;
+}
+
+bool CSmtpConnection::LoginWithPrompts() {
+  char reply[kReplySize];
+  if (!Command("AUTH LOGIN\r\n", kLoginRefused, reply)) return false;
+  if (ReplyCode(reply) != 334) {
+    SetRefusal(kLoginRefused, reply);
+    return false;
+  }
+  if (!Command(Base64(m_user) + "\r\n", kLoginRefused, reply)) return false;
+  if (ReplyCode(reply) != 334) {
+    SetRefusal(kLoginRefused, reply);
+    return false;
+  }
+  std::string answer = SecretLine("", m_password);
+  WipeSecret(m_password);
+  const bool answered = Command(answer, kLoginRefused, reply);
+  WipeSecret(answer);
+  if (!answered) return false;
+  if (ReplyCode(reply) != 235) {
+    SetRefusal(kLoginRefused, reply);
+    return false;
+  }
+  return true;
+}
+
+bool CSmtpConnection::Command(const std::string& line, const char* failure, char (&reply)[kReplySize]) {
+  if (!SendText(line)) {
+    SetError(failure, errno);
+    return false;
+  }
+  if (!ReadReply(reply)) {
+    SetError(failure, errno);
     return false;
   }
   return true;
@@ -166,7 +334,7 @@ bool CSmtpConnection::ReadAndJudge(const char* refusal) {
     return false;
   }
   if (!IsAccepted(reply)) {
-    SetError(refusal, 0);
+    SetRefusal(refusal, reply);
     return false;
   }
   return true;
@@ -188,14 +356,22 @@ bool CSmtpConnection::Recipient(const std::string& recipient) {
   return ReadAndJudge(kDeniedSender);
 }
 
-bool CSmtpConnection::Message(const std::string& subject, CTextFile& body) {
+bool CSmtpConnection::Message(const std::string& sender, const std::string& subject, const MailBody& body) {
   if (!SendAndJudge("DATA\r\n")) return false;
-  if (!SendText("To: ") || !SendText(m_toMailbox) || !SendText("\r\n") || !SendText("Subject:") ||
-      !SendText(SubjectForHeader(subject)) || !SendText("\r\n\r\n")) {
+  const std::time_t now = std::time(nullptr);
+  const std::string header = MailHeaderBlock({m_toMailbox, sender, subject, now, NewMessageId(now, sender)});
+  if (!SendText(header)) {
     SetError(kTransferFailed, errno);
     return false;
   }
-  return SendBody(body) && SendAndJudge(".\r\n");
+  // In pieces, each with the full limit: a slow but steady server is no stalled one.
+  for (size_t at = 0; at < body.data.size(); at += kBodyPieceSize) {
+    if (!SendBytes(body.data.data() + at, std::min(kBodyPieceSize, body.data.size() - at))) {
+      SetError(kSendFailed, errno);
+      return false;
+    }
+  }
+  return SendAndJudge(".\r\n");
 }
 
 bool CSmtpConnection::SendAndJudge(const char* line) {
@@ -206,44 +382,10 @@ bool CSmtpConnection::SendAndJudge(const char* line) {
   }
   // A refused reply is no system error, so it carries none.
   if (!IsAccepted(reply)) {
-    SetError(kTransferFailed, 0);
+    SetRefusal(kTransferFailed, reply);
     return false;
   }
   return true;
-}
-
-bool CSmtpConnection::SendBody(CTextFile& body) {
-  char piece[kPieceLength + 2];  // the characters, then CR LF in place of the reader's terminator
-  bool lineWasCut = false;
-  for (;;) {
-    errno = 0;
-    size_t length = body.GetLine(piece, kPieceLength + 1);
-    if (length == 0) {
-      // Ending the message here would deliver part of the file as if it were all of it.
-      if (body.Error()) {
-        SetError(kTransferFailed, errno != 0 ? errno : EIO);
-        return false;
-      }
-      return true;
-    }
-    bool hadLineFeed = piece[length - 1] == '\n';
-    if (hadLineFeed) --length;
-    // A line of exactly 1022 characters: its line feed is all the next read gives, and ends that line.
-    if (lineWasCut && hadLineFeed && length == 0) {
-      lineWasCut = false;
-      continue;
-    }
-    lineWasCut = !hadLineFeed && length == kPieceLength;
-    for (size_t i = 0; i < length; ++i) {
-      if (static_cast<unsigned char>(piece[i]) >= 0x80) piece[i] = ' ';
-    }
-    piece[length] = '\r';
-    piece[length + 1] = '\n';
-    if ((length > 0 && piece[0] == '.' && !SendText(".")) || !SendBytes(piece, length + 2)) {
-      SetError(kSendFailed, errno);
-      return false;
-    }
-  }
 }
 
 bool CSmtpConnection::Quit() {
@@ -251,42 +393,36 @@ bool CSmtpConnection::Quit() {
     SetError(kSendFailed, errno);
     return false;
   }
-  return ReadAndJudge(kNotClosed);
-}
-
-bool CSmtpConnection::SendBytes(const char* bytes, size_t size) {
-  Clock::time_point deadline = Clock::now() + m_replyLimit;
-  size_t sent = 0;
-  while (sent < size) {
-    // MSG_NOSIGNAL: a peer that has gone away is an error of this send, not a signal to the process.
-    ssize_t n = send(m_socket, bytes + sent, size - sent, MSG_NOSIGNAL);
-    if (n >= 0) {
-      sent += static_cast<size_t>(n);
-      continue;
-    }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-    if (!WaitFor(POLLOUT, deadline)) return false;
+  if (!ReadAndJudge(kNotClosed)) {
+    // A refused QUIT is not followed by another.
+    m_refused = false;
+    return false;
   }
   return true;
 }
 
-bool CSmtpConnection::ReadReply(char (&reply)[kReplySize]) {
-  Clock::time_point deadline = Clock::now() + m_replyLimit;
+void CSmtpConnection::QuitAfterRefusal() {
+  char reply[kReplySize];
+  if (SendText("QUIT\r\n"))
+    ReadReply(reply, std::min<std::chrono::milliseconds>(m_replyLimit, kQuitAfterRefusalLimit));
+}
+
+bool CSmtpConnection::SendBytes(const char* bytes, size_t size) {
+  return m_transport.Send(bytes, size, Clock::now() + m_replyLimit);
+}
+
+bool CSmtpConnection::ReadReply(char (&reply)[kReplySize], std::chrono::milliseconds limit) {
+  Clock::time_point deadline = Clock::now() + limit;
   constexpr size_t kHeld = kReplySize - 1;
   size_t held = 0;
   ReplyEnd end;
   bool complete = false;
   while (!complete) {
-    if (!WaitFor(POLLIN, deadline)) return false;
     // Once the buffer is full the rest of the reply is read a byte at a time and thrown away.
     char thrownAway;
     char* into = held < kHeld ? reply + held : &thrownAway;
-    ssize_t n = recv(m_socket, into, held < kHeld ? kHeld - held : 1, 0);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
-      return false;
-    }
+    ssize_t n = m_transport.Receive(into, held < kHeld ? kHeld - held : 1, deadline);
+    if (n < 0) return false;
     // The server closed the connection: no more of the reply will come.
     if (n == 0) {
       errno = ECONNRESET;
@@ -299,27 +435,18 @@ bool CSmtpConnection::ReadReply(char (&reply)[kReplySize]) {
   return true;
 }
 
-bool CSmtpConnection::WaitFor(short events, Clock::time_point deadline) {
-  for (;;) {
-    auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) {
-      errno = ETIMEDOUT;
-      return false;
-    }
-    pollfd ready{m_socket, events, 0};
-    // An error or hang-up also ends the wait; the next call on the socket reports it.
-    int count = poll(&ready, 1, static_cast<int>(left.count()));
-    if (count > 0) return true;
-    if (count < 0 && errno != EINTR) return false;
+int CSmtpConnection::ReplyCode(const char (&reply)[kReplySize]) {
+  if (!std::isdigit(static_cast<unsigned char>(reply[0])) ||
+      !std::isdigit(static_cast<unsigned char>(reply[1])) ||
+      !std::isdigit(static_cast<unsigned char>(reply[2]))) {
+    return 0;
   }
+  return (reply[0] - '0') * 100 + (reply[1] - '0') * 10 + (reply[2] - '0');
 }
 
 bool CSmtpConnection::IsAccepted(const char (&reply)[kReplySize]) {
-  if (std::strlen(reply) < 3) return false;
-  for (const char* code : {"220", "221", "250", "354"}) {
-    if (std::strncmp(reply, code, 3) == 0) return true;
-  }
-  return false;
+  const int code = ReplyCode(reply);
+  return code == 220 || code == 221 || code == 250 || code == 354;
 }
 
 void CSmtpConnection::SetError(const char* text, int code) {
@@ -327,7 +454,8 @@ void CSmtpConnection::SetError(const char* text, int code) {
   m_errorCode = code;
 }
 
-void CSmtpConnection::CloseSocket() {
-  if (m_socket >= 0) close(m_socket);
-  m_socket = -1;
+void CSmtpConnection::SetRefusal(const char* text, const char (&reply)[kReplySize]) {
+  SetError(text, 0);
+  m_serverReply = ShownReply(reply);
+  m_refused = true;
 }

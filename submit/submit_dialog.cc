@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "dialogs.h"
+#include "secret.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ void CSubmitDialog::OnSubmit() {
   m_settings.programNumber = m_pProgram->currentText().left(kFormTextLimit).toStdString();
   m_settings.discussion = m_pDiscussion->currentText().left(kFormTextLimit).toStdString();
   m_settings.senderAddress += m_pDomain[m_pDomain[0]->isChecked() ? 0 : 1]->text().toStdString();
+  if (m_deployment.login && !AskPassword()) return;
   m_pSubmit->setEnabled(false);
   SetFormBusy(true);
   StartWorker();
@@ -186,11 +188,26 @@ bool CSubmitDialog::CheckEntries() {
   return true;
 }
 
+bool CSubmitDialog::AskPassword() {
+  const QString user = m_pUniqueName->text() + QString::fromStdString(m_deployment.authUserSuffix);
+  std::optional<QString> password = platform::CurrentDialogs().Password(
+      this, "Mail Server Login", "Password of " + user + " for the mail server:");
+  if (!password) return false;
+  WipeSecret(m_settings.password);
+  QByteArray bytes = password->toUtf8();
+  m_settings.password.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+  std::fill(bytes.begin(), bytes.end(), '\0');
+  platform::WipeText(*password);
+  return true;
+}
+
 void CSubmitDialog::StartWorker() {
   JoinWorker();
   m_bWorkerRunning = true;
   m_workerThread = std::thread([this] {
     m_worker(m_settings, m_deployment, *this);
+    // The password was for this one submission.
+    WipeSecret(m_settings.password);
     m_bWorkerRunning = false;
   });
 }

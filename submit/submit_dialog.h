@@ -59,6 +59,8 @@ class CSubmitDialog : public QDialog, public ISubmitForm {
 
  private:
   bool CheckEntries();
+  /// For a deployment that logs in: asks for the password into the form settings; false when cancelled.
+  bool AskPassword();
   void StartWorker();
   void JoinWorker();
   /// Runs `call` on the dialog's thread and waits for it, unless the dialog is being destroyed.

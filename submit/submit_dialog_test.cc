@@ -1,6 +1,7 @@
 #include "submit_dialog.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <condition_variable>
@@ -69,6 +71,7 @@ class StubWorker {
       {
         std::lock_guard lock(m_mutex);
         m_runs.push_back(settings);
+        m_lastSettings = &settings;
       }
       start.Pass();
       if (body) body(form);
@@ -79,18 +82,26 @@ class StubWorker {
     std::lock_guard lock(m_mutex);
     return m_runs;
   }
+  /// The dialog's own settings that the last run was given, as they are now.
+  FormSettings LastSettingsNow() {
+    std::lock_guard lock(m_mutex);
+    return m_lastSettings ? *m_lastSettings : FormSettings();
+  }
 
  private:
   std::mutex m_mutex;
   std::vector<FormSettings> m_runs;
+  const FormSettings* m_lastSettings = nullptr;
 };
+
+// A box text and title that the dialog cannot have of its own.
+constexpr char kStubBoxText[] = "stub failure text\nsecond line";
+constexpr char kStubBoxTitle[] = "stub failure title";
 
 /// The worker's way to give the form back after a failure.
 void FailSubmission(ISubmitForm& form) {
   form.SetFormBusy(false);
-  form.ShowBox(
-      "Submit failed.  Be sure you are connected to the internet.\nUnable to connect to server (111)",
-      "Submit failed");
+  form.ShowBox(kStubBoxText, kStubBoxTitle);
 }
 
 void Fill(CSubmitDialog& dialog, const QString& name, const QString& file) {
@@ -284,6 +295,40 @@ class SubmitDialogTest : public QObject {
     QCOMPARE(settings.fileName, std::string("/home/jdoe/p3.asm"));
     QCOMPARE(settings.programNumber, std::string("4ASM"));
     QCOMPARE(settings.discussion, std::string("018 - Nash"));
+    QCOMPARE(settings.password, std::string());
+    QVERIFY(m_dialogs->passwordRequests.empty());
+  }
+
+  // Guards the login: the password asked for at each Submit with the user name, Cancel submitting
+  // nothing, the worker given what was typed, and the dialog's copy wiped once the worker is done.
+  void asksForThePasswordAtEachSubmit() {
+    DeploymentSettings deployment = TestDeployment();
+    deployment.security = MailSecurity::StartTls;
+    deployment.login = true;
+    deployment.authUserSuffix = "@login.test";
+    m_form = std::make_unique<CSubmitDialog>(deployment, m_stub->Function());
+    m_form->show();
+    Worker().body = FailSubmission;
+    m_dialogs->passwordAnswers = {std::nullopt, QString::fromUtf8("p\u00e4ss w0rd"), QString("second")};
+    Fill(Form(), "jdoe", "p3.asm");
+
+    QTest::mouseClick(Form().SubmitButton(), Qt::LeftButton);
+    QCOMPARE(m_dialogs->passwordRequests.size(), size_t(1));
+    QCOMPARE(m_dialogs->passwordRequests[0].caption, QString("Mail Server Login"));
+    QCOMPARE(m_dialogs->passwordRequests[0].prompt,
+             QString("Password of jdoe@login.test for the mail server:"));
+    QVERIFY(!Form().WorkerRunning());
+    QVERIFY(Worker().Runs().empty());
+    for (QWidget* control : SwitchedControls(Form())) QVERIFY(control->isEnabled());
+
+    for (const char* typed : {"p\xc3\xa4ss w0rd", "second"}) {
+      QTest::mouseClick(Form().SubmitButton(), Qt::LeftButton);
+      WaitForWorker();
+      QCOMPARE(Worker().Runs().back().password, std::string(typed));
+      QCOMPARE(Worker().LastSettingsNow().password, std::string());
+    }
+    QCOMPARE(m_dialogs->passwordRequests.size(), size_t(3));
+    QVERIFY(m_dialogs->boxes.size() == 2);
   }
 
   // Guards the domain being appended to a fresh copy of the name on every Submit.
@@ -292,9 +337,12 @@ class SubmitDialogTest : public QObject {
     Fill(Form(), "jdoe", "p3.asm");
     QTest::mouseClick(Form().SubmitButton(), Qt::LeftButton);
     WaitForWorker();
+    // The worker's box as it gave it, with no icon and an OK button.
     QCOMPARE(m_dialogs->boxes.size(), size_t(1));
-    QCOMPARE(m_dialogs->boxes[0].caption, QString("Submit failed"));
+    QCOMPARE(m_dialogs->boxes[0].text, QString(kStubBoxText));
+    QCOMPARE(m_dialogs->boxes[0].caption, QString(kStubBoxTitle));
     QCOMPARE(m_dialogs->boxes[0].icon, platform::Icon::None);
+    QCOMPARE(m_dialogs->boxes[0].buttons, platform::Buttons::Ok);
     QCOMPARE(Form().UniqueNameBox()->text(), QString("jdoe"));
     QVERIFY(Form().isVisible());
 
@@ -379,7 +427,7 @@ class SubmitDialogTest : public QObject {
     QSignalSpy finished(&Form(), &QDialog::finished);
     Worker().body = [](ISubmitForm& form) {
       form.SetFormBusy(false);
-      form.ShowBox("Your project has been sent.", "Submit complete");
+      form.ShowBox(kStubBoxText, kStubBoxTitle);
       form.EndDialog(0);
     };
     Fill(Form(), "jdoe", "p3.asm");
@@ -388,7 +436,7 @@ class SubmitDialogTest : public QObject {
     QCOMPARE(finished[0][0].toInt(), 0);
     QVERIFY(!Form().isVisible());
     QCOMPARE(m_dialogs->boxes.size(), size_t(1));
-    QCOMPARE(m_dialogs->boxes[0].caption, QString("Submit complete"));
+    QCOMPARE(m_dialogs->boxes[0].text, QString(kStubBoxText));
     QCOMPARE(m_dialogs->boxes[0].buttons, platform::Buttons::Ok);
   }
 
@@ -430,9 +478,17 @@ class SubmitDialogTest : public QObject {
   }
 
   // Guards what the student reads in the real file dialog of Find File, its title and filter texts,
-  // and that it leaves no settings behind, as Qt's file dialog would by itself.
+  // and that it leaves no settings behind, as Qt's file dialog would by itself: the user's
+  // configuration and home folders are a fresh folder for the test, which must stay empty.
   void showsFindFileTextsAsGiven() {
     m_dialogs.reset();
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    const QByteArray savedConfig = qgetenv("XDG_CONFIG_HOME");
+    const QByteArray savedHome = qgetenv("HOME");
+    const bool hadConfig = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath("config")));
+    qputenv("HOME", QFile::encodeName(home.path()));
     // A desktop's own file dialog would have no widgets to read and no way to close it from here.
     QApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QString title;
@@ -447,10 +503,20 @@ class SubmitDialogTest : public QObject {
       dialog->reject();
     });
     QTest::mouseClick(Form().FindFileButton(), Qt::LeftButton);
+    // The dialog's settings are written when it goes; the event loop runs once more for any left.
+    m_form.reset();
+    QCoreApplication::processEvents();
+    const QStringList left =
+        QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    if (hadConfig) {
+      qputenv("XDG_CONFIG_HOME", savedConfig);
+    } else {
+      qunsetenv("XDG_CONFIG_HOME");
+    }
+    qputenv("HOME", savedHome);
     QCOMPARE(title, QString("Find Source Code"));
     QCOMPARE(filters, (QStringList{"Source Code (*.bin, *.hex, *.asm, *.c)", "All Files (*.*)"}));
-    const QSettings qtSettings(QSettings::UserScope, "QtProject");
-    QVERIFY2(!QFileInfo::exists(qtSettings.fileName()), qPrintable(qtSettings.fileName()));
+    QVERIFY2(left.isEmpty(), qPrintable(left.join(", ")));
   }
 
   // Guards the focus leaving Find File, so that Enter after the choice submits instead of searching again.

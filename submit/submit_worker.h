@@ -10,6 +10,7 @@ struct FormSettings {
   std::string fileName;
   std::string programNumber;
   std::string discussion;
+  std::string password;  // for a deployment that logs in: asked at each Submit, wiped once the worker ends
 };
 
 /// What the worker needs of the dialog. Every call comes from the worker's thread; the dialog
@@ -27,4 +28,5 @@ class ISubmitForm {
 };
 
 /// One submission, run on a thread of its own: sends the file and shows the outcome. Returns 0.
+/// The password stays in `settings`: the caller wipes it once the worker has returned.
 int SubmitWorker(const FormSettings& settings, const DeploymentSettings& deployment, ISubmitForm& form);

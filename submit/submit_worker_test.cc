@@ -11,6 +11,7 @@
 
 #include "scripted_smtp_peer.h"
 #include "smtp_capture_server.h"
+#include "stable_mail_text.h"
 
 namespace {
 
@@ -70,11 +71,14 @@ TEST_F(SubmitWorkerTest, SubmitsTheFileAndEndsTheDialog) {
   FakeForm form("127.0.0.1");
   EXPECT_EQ(SubmitWorker(m_settings, m_deployment, form), 0);
   EXPECT_EQ(form.m_calls, (std::vector<std::string>{"idle", kSentBox, "end 0"}));
-  EXPECT_EQ(m_server.Message(), "To: " + m_deployment.recipientMailbox +
-                                    "\r\nSubject:" + m_settings.fileName +
-                                    " -- 3 -- 002 - Instructor 1\r\n\r\n.ORIG x3000\r\nHALT\r\n.END\r\n");
+  EXPECT_EQ(m_server.Subject(), m_settings.fileName + " -- 3 -- 002 - Instructor 1");
+  EXPECT_EQ(WithSubjectMarked(StableMailText(m_server.Message())),
+            "To: " + m_deployment.recipientMailbox +
+                "\r\nSubject: <subject>\r\nFrom: lee@example.edu\r\nDate: <date>\r\nMessage-ID: <id>\r\n"
+                "MIME-Version: 1.0\r\nContent-Type: text/plain; charset=us-ascii\r\n\r\n"
+                ".ORIG x3000\r\nHALT\r\n.END\r\n");
   EXPECT_EQ(m_server.Envelope(),
-            "helo 127.0.0.1\nfrom lee@example.edu\nto " + m_deployment.recipientMailbox + "\n");
+            "helo [127.0.0.1]\nfrom lee@example.edu\nto " + m_deployment.recipientMailbox + "\n");
 }
 
 // Guards the choice of server: only the default pattern exactly gets the sender's first letter.
@@ -85,12 +89,14 @@ TEST_F(SubmitWorkerTest, ServerNameRule) {
     const char* suffix;
     const char* formServer;
     const char* sender;
-    bool sent;
+    const char* tried;  // the server named in the failure box; null when the file was sent
   } const cases[] = {
-      {"default pattern takes the letter", "ocalhost", "?ocalhost", "lee@example.edu", true},
-      {"another letter, another host", "ocalhost", "?ocalhost", "jdoe@example.edu", false},
-      {"a typed name with ? is used as typed", ".mail.example.edu", "?ocalhost", "lee@example.edu", false},
-      {"a typed name is used unchanged", "ocalhost", "localhost", "jdoe@example.edu", true},
+      {"default pattern takes the letter", "ocalhost", "?ocalhost", "lee@example.edu", nullptr},
+      {"another letter, another host", ".mail.invalid", "?.mail.invalid", "jdoe@example.edu",
+       "j.mail.invalid"},
+      {"a typed name with ? is used as typed", ".mail.example.edu", "?.mail.invalid", "lee@example.edu",
+       "?.mail.invalid"},
+      {"a typed name is used unchanged", "ocalhost", "localhost", "jdoe@example.edu", nullptr},
   };
   for (const ServerCase& server : cases) {
     SCOPED_TRACE(server.name);
@@ -98,13 +104,17 @@ TEST_F(SubmitWorkerTest, ServerNameRule) {
     m_settings.senderAddress = server.sender;
     FakeForm form(server.formServer);
     SubmitWorker(m_settings, m_deployment, form);
-    ASSERT_FALSE(form.m_calls.empty());
-    if (server.sent) {
-      EXPECT_EQ(form.m_calls.back(), "end 0");
-    } else {
-      EXPECT_EQ(form.m_calls[1].rfind(std::string(kFailedBox) + "Unable to resolve server name (", 0), 0u)
-          << form.m_calls[1];
+    if (!server.tried) {
+      EXPECT_EQ(form.m_calls, (std::vector<std::string>{"idle", kSentBox, "end 0"}));
+      continue;
     }
+    ASSERT_EQ(form.m_calls.size(), 2u);
+    EXPECT_EQ(form.m_calls[0], "idle");
+    const std::string box = std::string(kFailedBox) + "Unable to resolve server name (";
+    EXPECT_EQ(form.m_calls[1].substr(0, box.size()), box);
+    EXPECT_TRUE(form.m_calls[1].ends_with(")\n\nServer: " + std::string(server.tried) + ", port " +
+                                          std::to_string(m_deployment.port)))
+        << form.m_calls[1];
   }
 }
 
@@ -126,15 +136,53 @@ TEST_F(SubmitWorkerTest, MissingFileMakesNoConnection) {
   EXPECT_FALSE(std::filesystem::exists(m_folder / "no-such-file.asm")) << "the worker created the file";
 }
 
-// Guards that a failure gives the form back idle with the error shown, and a second try works.
-TEST_F(SubmitWorkerTest, FailureLeavesTheFormIdleForAnotherTry) {
-  {
-    ScriptedSmtpPeer peer({"220 ready\r\n", "250 hello\r\n", "550 unknown sender\r\n"});
-    m_deployment.port = peer.Port();
+// Guards the failure boxes: the step and its code, then the server and port tried and what the
+// server said; the form left idle, nothing delivered, and a second try through a good server works.
+TEST_F(SubmitWorkerTest, FailureBoxes) {
+  const RefusingLoopbackPort refusing;
+  ASSERT_NE(refusing.Port(), 0);
+  const std::string longLine = (m_folder / "long.asm").string();
+  std::ofstream(longLine, std::ios::binary) << ".ORIG x3000\n; " << std::string(997, '-') << "\n.END\n";
+  struct FailureCase {
+    const char* name;
+    std::vector<std::string> turns;  // empty: the refusing port
+    std::string file;                // empty: the good file
+    std::string box;
+  } const cases[] = {
+      {"refused sender",
+       {"220 ready\r\n", "250 hello\r\n", "550 5.1.0 unknown sender\r\n", "221 bye\r\n"},
+       "",
+       std::string(kFailedBox) + "Server denied sender (0)\n\nServer: 127.0.0.1, port <port>\n"
+                                 "The server said: 550 5.1.0 unknown sender"},
+      {"refused connection",
+       {},
+       "",
+       std::string(kFailedBox) + "Unable to connect to server (" + std::to_string(ECONNREFUSED) +
+           ")\n\nServer: 127.0.0.1, port <port>"},
+      {"unreadable file",
+       {"220 ready\r\n"},
+       "/proc/self/mem",  // opens, but a read at its start fails
+       std::string(kFailedBox) + "File transfer failed (" + std::to_string(EIO) + ")"},
+      {"a line too long for mail",
+       {"220 ready\r\n"},
+       longLine,
+       "box Submit error: Line 2 of the file is longer than 998 characters, the most a mail line may hold.\n"
+       "Nothing was sent: shorten the line, then submit again."},
+  };
+  for (const FailureCase& failure : cases) {
+    SCOPED_TRACE(failure.name);
+    ScriptedSmtpPeer peer(failure.turns.empty() ? std::vector<std::string>{} : failure.turns);
+    m_deployment.port = failure.turns.empty() ? refusing.Port() : peer.Port();
+    FormSettings settings = m_settings;
+    if (!failure.file.empty()) settings.fileName = failure.file;
     FakeForm form("127.0.0.1");
-    SubmitWorker(m_settings, m_deployment, form);
-    EXPECT_EQ(form.m_calls,
-              (std::vector<std::string>{"idle", std::string(kFailedBox) + "Server denied sender (0)"}));
+    SubmitWorker(settings, m_deployment, form);
+    std::string box = failure.box;
+    if (size_t port = box.find("<port>"); port != std::string::npos) {
+      box.replace(port, 6, std::to_string(m_deployment.port));
+    }
+    EXPECT_EQ(form.m_calls, (std::vector<std::string>{"idle", box}));
+    EXPECT_EQ(peer.Received().find("DATA"), std::string::npos) << "a message was sent";
   }
   StartServer();
   FakeForm form("127.0.0.1");
@@ -142,40 +190,13 @@ TEST_F(SubmitWorkerTest, FailureLeavesTheFormIdleForAnotherTry) {
   EXPECT_EQ(form.m_calls, (std::vector<std::string>{"idle", kSentBox, "end 0"}));
 }
 
-// Guards the failure text with its system error code.
-TEST_F(SubmitWorkerTest, FailureBoxCarriesTheCode) {
-  // A port that was free a moment ago refuses the connection.
-  const int refusingPort = RefusingLoopbackPort();
-  ASSERT_NE(refusingPort, 0);
-  m_deployment.port = refusingPort;
-  FakeForm form("127.0.0.1");
-  SubmitWorker(m_settings, m_deployment, form);
-  EXPECT_EQ(form.m_calls,
-            (std::vector<std::string>{"idle", std::string(kFailedBox) + "Unable to connect to server (" +
-                                                  std::to_string(ECONNREFUSED) + ")"}));
-}
-
-// Guards against reporting success for a file that could not be read to its end.
-TEST_F(SubmitWorkerTest, UnreadableFileIsNotDelivered) {
-  StartServer();
-  m_settings.fileName = "/proc/self/mem";  // opens, but a read at its start fails
-  FakeForm form("127.0.0.1");
-  SubmitWorker(m_settings, m_deployment, form);
-  EXPECT_EQ(form.m_calls,
-            (std::vector<std::string>{
-                "idle", std::string(kFailedBox) + "File transfer failed (" + std::to_string(EIO) + ")"}));
-  EXPECT_EQ(m_server.MessageCount(), 0);
-}
-
-// Guards the subject buffer: longer subjects are cut to 1023 characters.
-TEST_F(SubmitWorkerTest, SubjectIsCutTo1023Characters) {
+// Guards the subject: as long as the form makes it, it arrives whole.
+TEST_F(SubmitWorkerTest, LongSubjectArrivesWhole) {
   StartServer();
   m_settings.discussion = std::string(1023, 'd');
   FakeForm form("127.0.0.1");
   SubmitWorker(m_settings, m_deployment, form);
-  std::string subject = (m_settings.fileName + " -- 3 -- " + m_settings.discussion).substr(0, 1023);
-  EXPECT_EQ(m_server.Message().find("\r\nSubject:" + subject + "\r\n\r\n"),
-            m_deployment.recipientMailbox.size() + 4);
+  EXPECT_EQ(m_server.Subject(), m_settings.fileName + " -- 3 -- " + m_settings.discussion);
 }
 
 }  // namespace

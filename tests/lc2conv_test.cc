@@ -22,10 +22,11 @@ struct ToolRun {
 
 class Lc2convTest : public testing_support::FolderTest {
  protected:
-  // Runs lc2conv with `args` (already quoted for the shell) and collects what it printed.
-  ToolRun Lc2conv(const std::string& args) const {
-    const std::string command =
-        ShellQuoted(LC2CONV_PATH) + " " + args + " >" + ShellQuoted(Path("stdout")) + " 2>" + ShellQuoted(Path("stderr"));
+  // Runs lc2conv with `args` (already quoted for the shell) in a subshell that runs `shellPrefix`
+  // first, and collects what it printed.
+  ToolRun Lc2conv(const std::string& args, const std::string& shellPrefix = "") const {
+    const std::string command = "(" + shellPrefix + " " + ShellQuoted(LC2CONV_PATH) + " " + args + ") >" +
+                                ShellQuoted(Path("stdout")) + " 2>" + ShellQuoted(Path("stderr"));
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("stdout"), Read("stderr")};
   }
@@ -39,8 +40,10 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
   Write("blocked.bin", "0000000000000001\n");
   fs::create_directory(dir_ / "blocked.obj");
   fs::create_directory(dir_ / "folder.bin");
-  Write("full.hex", "3000\n");
-  fs::create_symlink("/dev/full", dir_ / "full.obj");
+  // Its object file of 2,000 bytes passes the file-size limit of the "disk full" case.
+  std::string words;
+  for (int i = 0; i < 1000; ++i) words += "3000\n";
+  Write("full.hex", words);
   const auto quoted = [this](const std::string& name) { return ShellQuoted(Path(name)); };
   const struct {
     const char* name;
@@ -48,6 +51,7 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
     int status;
     std::string out;
     std::string err;
+    const char* shellPrefix = "";
   } cases[] = {
       {"clean", "-16 " + quoted("clean.hex"), 0,
        "Converting " + clean + " from base 16...\nConvert complete - 0 error(s)\n", ""},
@@ -65,14 +69,17 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
       {"input missing", "-2 " + quoted("missing.bin"), 3, "", "Unable to open file for reading\n"},
       {"read error", "-2 " + quoted("folder.bin"), 3,
        "Converting " + Path("folder.bin") + " from base 2...\n", "Unable to open file for reading\n"},
-      {"output blocked", "-2 " + quoted("blocked.bin"), 4, "", "Unable to open file for writing\n"},
-      {"output wins over input", "-2 " + quoted("blocked.none"), 4, "", "Unable to open file for writing\n"},
+      {"output blocked", "-2 " + quoted("blocked.bin"), 4, "",
+       "Unable to open file for writing\nlc2conv: " + Path("blocked.obj") + ": Is a directory\n"},
+      {"output wins over input", "-2 " + quoted("blocked.none"), 4, "",
+       "Unable to open file for writing\nlc2conv: " + Path("blocked.obj") + ": Is a directory\n"},
       {"disk full", "-16 " + quoted("full.hex"), 4, "Converting " + Path("full.hex") + " from base 16...\n",
-       "Unable to open file for writing\n"},
+       "Unable to open file for writing\nlc2conv: " + Path("full.obj") + ": File too large\n",
+       "ulimit -f 1;"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto run = Lc2conv(c.args);
+    const auto run = Lc2conv(c.args, c.shellPrefix);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
     EXPECT_EQ(run.err, c.err);

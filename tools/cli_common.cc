@@ -66,8 +66,29 @@ int StandardOutputFailed(const char* program, int status) {
   return kExitUnwritable;
 }
 
+std::string ConsoleText(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      static constexpr char kDigits[] = "0123456789ABCDEF";
+      shown += "\\x";
+      shown += kDigits[byte >> 4];
+      shown += kDigits[byte & 0xF];
+    } else {
+      shown += c;
+    }
+  }
+  return shown;
+}
+
+void ShowFailureDetail(const char* program, const std::string& detail) {
+  if (!detail.empty()) std::fprintf(stderr, "%s: %s\n", program, ConsoleText(detail).c_str());
+}
+
 void CConsoleTarget::ShowMessage(int line, const std::string& text) {
-  const std::string shown = m_gnu ? GnuMessage(m_file, line, text) : text;
+  const std::string shown = ConsoleText(m_gnu ? GnuMessage(m_file, line, text) : text);
   if (m_gnu && shown.empty()) return;
   std::fwrite(shown.data(), 1, shown.size(), m_stream);
   std::fputc('\n', m_stream);

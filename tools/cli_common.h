@@ -12,7 +12,8 @@ enum CliExit {
   kExitErrors = 1,      // the source had errors; nothing was written
   kExitFatal = 2,       // the lexer stopped on a fatal condition
   kExitUnreadable = 3,  // the input could not be read
-  kExitUnwritable = 4,  // an output could not be written
+  kExitUnwritable = 4,  // an output could not be written; every earlier file is as it was
+  kExitNoMemory = 5,    // memory ran out; nothing was written
   kExitUsage = 64,      // the command line was wrong
 };
 
@@ -42,6 +43,13 @@ int ShowHelpOrVersion(const CliOptions& options, const char* program, const char
 /// for a success or for the complete list of a source's errors, so 0 and 1 become kExitUnwritable,
 /// with the reason on stderr. A status that already reports a failure stands.
 int StandardOutputFailed(const char* program, int status);
+
+/// `text` as the console shows it: every control byte (0x00 to 0x1F but the tab, and 0x7F) spelt
+/// \xNN, so that a source's bytes can neither drive the terminal nor hide in it.
+std::string ConsoleText(const std::string& text);
+
+/// "PROGRAM: DETAIL" on stderr, the failure detail of a run; nothing when `detail` is empty.
+void ShowFailureDetail(const char* program, const std::string& detail);
 
 /// Prints every message on a stream, one per line: as the message pane lists it, or in GNU form.
 class CConsoleTarget : public CTranslationTarget {

@@ -4,6 +4,7 @@
 
 #include "assemble.h"
 #include "cli_common.h"
+#include "process_setup.h"
 
 namespace {
 constexpr char kUsage[] =
@@ -18,11 +19,21 @@ constexpr char kUsage[] =
     "\n"
     "Exit status: 0 the five files were written (a warning allowed), 1 the source has errors,\n"
     "2 the lexer stopped on a fatal condition, 3 FILE cannot be read, 4 an output (or standard\n"
-    "output itself) cannot be written, 64 the command line is wrong.\n";
+    "output itself) cannot be written, 5 memory ran out, 64 the command line is wrong.\n"
+    "The five files are written together or not at all: a run that fails leaves every file\n"
+    "of an earlier run as it was.\n";
+
+// The lexer's fatal stop with the file and the line where the lexer stood.
+std::string FatalMessage(const CliOptions& options, int line, const std::string& text) {
+  const std::string where = options.gnu ? options.file + ":" + std::to_string(line) + ": fatal: "
+                                        : options.file + ": Line " + std::to_string(line) + ": ";
+  return ConsoleText(where + text);
+}
 
 // Turns the run's count into the exit status, with the run's failure text on stderr.
-int ExitStatus(int count, const std::string& fatalText) {
-  switch (count) {
+int ExitStatus(const CliOptions& options, const CTranslationTarget& target, const std::string& fatalText,
+               int fatalLine) {
+  switch (target.m_nErrors) {
     case 0:
       return kExitWritten;
     case -1:
@@ -30,10 +41,14 @@ int ExitStatus(int count, const std::string& fatalText) {
       return kExitUnreadable;
     case -2:
       std::fputs("Unexpected error writing output file\n", stderr);
+      ShowFailureDetail("lc2as", target.m_failureDetail);
       return kExitUnwritable;
     case kLexerFatal:
-      std::fprintf(stderr, "%s\n", fatalText.c_str());
+      std::fprintf(stderr, "%s\n", FatalMessage(options, fatalLine, fatalText).c_str());
       return kExitFatal;
+    case kOutOfMemory:
+      ShowFailureDetail("lc2as", target.m_failureDetail);
+      return kExitNoMemory;
     default:
       return kExitErrors;
   }
@@ -41,6 +56,7 @@ int ExitStatus(int count, const std::string& fatalText) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareProcess();
   CliOptions options;
   std::string error;
   if (!ParseCliOptions(argc, argv, options, error)) {
@@ -51,12 +67,13 @@ int main(int argc, char** argv) {
 
   CConsoleTarget target(stdout, options.gnu, options.file);
   std::string fatalText;
+  int fatalLine = 0;
   {
     ScopedTranslationTarget scope(target);
-    RunAssembly(options.file, target, &fatalText);
+    RunAssembly(options.file, target, &fatalText, &fatalLine);
   }
   // Flushed before any text on stderr, so that the two streams keep their order in one file.
   const bool listed = FlushStandardOutput();
-  const int status = ExitStatus(target.m_nErrors, fatalText);
+  const int status = ExitStatus(options, target, fatalText, fatalLine);
   return listed ? status : StandardOutputFailed("lc2as", status);
 }

@@ -74,7 +74,8 @@ TEST(Lc2as, Contract) {
       {"unreadable file", "", "prog.asm", 3, "Assembling prog.asm...\nStarting Pass 1...\n",
        "Unexpected error reading input file\n", false},
       {"lexer fatal condition", ".ORIG x3000\n" + std::string(20000, 'A') + "\n.END\n", "--gnu prog.asm", 2,
-       "", "input buffer overflow, can't enlarge buffer because scanner uses REJECT\n", false},
+       "", "prog.asm:2: fatal: input buffer overflow, can't enlarge buffer because scanner uses REJECT\n",
+       false},
   };
   for (const ContractCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -126,7 +127,7 @@ TEST(Lc2as, UnwritableOutput) {
   const ToolRun run = RunLc2as(dir, "prog.asm");
   EXPECT_EQ(run.status, 4);
   EXPECT_EQ(run.out, kClean);
-  EXPECT_EQ(run.err, "Unexpected error writing output file\n");
+  EXPECT_EQ(run.err, "Unexpected error writing output file\nlc2as: prog.obj: Is a directory\n");
 }
 
 // The five files go beside FILE, named by cutting the extension only from the file's own name.

@@ -6,6 +6,7 @@
 
 #include "cli_common.h"
 #include "convert.h"
+#include "process_setup.h"
 
 namespace {
 constexpr char kUsage[] =
@@ -20,7 +21,8 @@ constexpr char kUsage[] =
     "  --version  show the version and exit\n"
     "\n"
     "Exit status: 0 converted without errors, 1 errors were reported, 3 FILE cannot be read,\n"
-    "4 the output (or standard output itself) cannot be written, 64 the command line is wrong.\n";
+    "4 the output (or standard output itself) cannot be written, 5 memory ran out, 64 the\n"
+    "command line is wrong. A run that fails leaves the object file of an earlier run as it was.\n";
 
 // Takes the base out of the command line, which leaves the options every translator shares.
 bool TakeBase(int argc, char** argv, int& base, std::vector<char*>& rest, std::string& error) {
@@ -45,8 +47,8 @@ bool TakeBase(int argc, char** argv, int& base, std::vector<char*>& rest, std::s
 }
 
 // Turns the run's count into the exit status, with the run's failure text on stderr.
-int ExitStatus(int count) {
-  switch (count) {
+int ExitStatus(const CTranslationTarget& target) {
+  switch (target.m_nErrors) {
     case 0:
       return kExitWritten;
     case -1:
@@ -54,7 +56,11 @@ int ExitStatus(int count) {
       return kExitUnreadable;
     case -2:
       std::fputs("Unable to open file for writing\n", stderr);
+      ShowFailureDetail("lc2conv", target.m_failureDetail);
       return kExitUnwritable;
+    case kOutOfMemory:
+      ShowFailureDetail("lc2conv", target.m_failureDetail);
+      return kExitNoMemory;
     default:
       return kExitErrors;
   }
@@ -62,6 +68,7 @@ int ExitStatus(int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareProcess();
   int base = 0;
   std::vector<char*> rest;
   CliOptions options;
@@ -84,6 +91,6 @@ int main(int argc, char** argv) {
   }
   // Flushed before any text on stderr, so that the two streams keep their order in one file.
   const bool listed = FlushStandardOutput();
-  const int status = ExitStatus(target.m_nErrors);
+  const int status = ExitStatus(target);
   return listed ? status : StandardOutputFailed("lc2conv", status);
 }

@@ -24,17 +24,21 @@ bool IsDataCommand(const std::string& line) {
 
 }  // namespace
 
-int RefusingLoopbackPort() {
-  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (probe < 0) return 0;
+RefusingLoopbackPort::RefusingLoopbackPort() {
+  m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (m_socket < 0) return;
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   socklen_t length = sizeof address;
-  const bool bound = bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-                     getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-  close(probe);
-  return bound ? ntohs(address.sin_port) : 0;
+  if (bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+    m_port = ntohs(address.sin_port);
+  }
+}
+
+RefusingLoopbackPort::~RefusingLoopbackPort() {
+  if (m_socket >= 0) close(m_socket);
 }
 
 ScriptedSmtpPeer::ScriptedSmtpPeer(std::vector<std::string> turns) : m_turns(std::move(turns)) {
@@ -140,7 +144,8 @@ void ScriptedSmtpPeer::Serve() {
       break;
     }
     if (!SendReply(client, step)) break;
-    data = !data && IsDataCommand(unit);
+    // A refused DATA starts no message: the client's next line is a command again.
+    data = !data && IsDataCommand(unit) && (step[0] == '2' || step[0] == '3');
   }
   // Whatever the client still sends is recorded until it closes its end.
   while (open && ReadUnit(client, false, pending)) pending.clear();

@@ -4,13 +4,27 @@
 #include <thread>
 #include <vector>
 
-/// A loopback port that was free a moment ago, so a connection to it is refused; 0 when none.
-int RefusingLoopbackPort();
+/// A loopback port that refuses every connection for the lifetime of this object: it stays bound,
+/// so no other test can take it, and never listens.
+class RefusingLoopbackPort {
+ public:
+  RefusingLoopbackPort();
+  RefusingLoopbackPort(const RefusingLoopbackPort&) = delete;
+  RefusingLoopbackPort& operator=(const RefusingLoopbackPort&) = delete;
+  ~RefusingLoopbackPort();
+
+  /// The port; 0 when none could be bound.
+  int Port() const { return m_port; }
+
+ private:
+  int m_socket = -1;
+  int m_port = 0;
+};
 
 /// A loopback server that plays a fixed script, for what a real mail server will not do on demand.
 /// It serves one connection. Its first turn is sent as soon as the client connects; each later turn
-/// answers one unit from the client: a command line up to its line feed, or, after the reply to
-/// DATA, the message data through its end marker.
+/// answers one unit from the client: a command line up to its line feed, or, after a 2xx or 3xx
+/// reply to DATA, the message data through its end marker.
 class ScriptedSmtpPeer {
  public:
   /// A turn that reads the client's next unit and then closes the connection without replying;

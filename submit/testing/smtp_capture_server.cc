@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -34,7 +35,7 @@ SmtpCaptureServer::~SmtpCaptureServer() {
   }
 }
 
-bool SmtpCaptureServer::Start(std::string* error) {
+bool SmtpCaptureServer::Start(const CaptureServerOptions& options, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
     Stop();
@@ -58,9 +59,17 @@ bool SmtpCaptureServer::Start(std::string* error) {
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   std::string script = SMTP_CAPTURE_SERVER_SCRIPT;
   // -I: no PYTHON* variable or user site folder of the caller's environment can change the server.
-  char isolated[] = "-I";
-  char* argv[] = {const_cast<char*>(kPython), isolated, script.data(), m_captureDir.data(), nullptr};
-  int spawned = posix_spawn(&m_pid, kPython, &actions, nullptr, argv, environ);
+  std::vector<std::string> arguments = {kPython,          "-I",     script,      "--security",
+                                        options.security, "--host", options.host};
+  if (!options.certFile.empty())
+    arguments.insert(arguments.end(), {"--cert", options.certFile, "--key", options.keyFile});
+  if (!options.login.empty()) arguments.insert(arguments.end(), {"--login", options.login});
+  if (options.loginOnly) arguments.push_back("--login-only");
+  arguments.push_back(m_captureDir);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  int spawned = posix_spawn(&m_pid, kPython, &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(input[0]);
   close(output[1]);
@@ -138,4 +147,8 @@ std::string SmtpCaptureServer::Message(int number) const {
 
 std::string SmtpCaptureServer::Envelope(int number) const {
   return ReadCaptured("envelope-" + std::to_string(number) + ".txt");
+}
+
+std::string SmtpCaptureServer::Subject(int number) const {
+  return ReadCaptured("subject-" + std::to_string(number) + ".txt");
 }

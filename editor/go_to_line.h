@@ -1,0 +1,6 @@
+#pragma once
+
+class CCodeEditor;
+
+/// Go to Line: asks for a line number, the caret's offered first, and puts the caret at its start.
+void AskGoToLine(CCodeEditor& editor);
