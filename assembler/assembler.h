@@ -47,10 +47,11 @@ class CAsmStatement {
   /// Base mnemonic for the listing, without the branch suffix.
   std::string Mnemonic() const;
 
-  bool WriteBinLines(std::FILE* file);
-  bool WriteHexLines(std::FILE* file);
-  bool WriteObjWords(std::FILE* file);
-  bool WriteListingLines(std::FILE* file);
+  /// Append the statement's part of the .bin, .hex, .obj and .lst file to `text`.
+  void AppendBinLines(std::string& text);
+  void AppendHexLines(std::string& text);
+  void AppendObjWords(std::string& text);
+  void AppendListingLines(std::string& text);
 
   StatementKind kind;
   int32_t op1, op2, op3;
