@@ -115,7 +115,8 @@ TEST(RunAssembly, ExampleMatchesGoldenFiles) {
 // Each way the command can fail leaves its own count, its messages in full, its fatal text and no
 // files beside the source; a folder in place of the listing stops the files after both clean passes.
 TEST(RunAssembly, Failures) {
-  const Messages cleanPasses = {{0, "Pass 1 - 0 error(s)"}, {0, "Starting Pass 2..."}, {0, "Pass 2 - 0 error(s)"}};
+  const Messages cleanPasses = {
+      {0, "Pass 1 - 0 error(s)"}, {0, "Starting Pass 2..."}, {0, "Pass 2 - 0 error(s)"}};
   const struct {
     const char* name;
     std::optional<std::string> source;  // none: no file at all
@@ -126,8 +127,11 @@ TEST(RunAssembly, Failures) {
   } cases[] = {
       {"source missing", std::nullopt, false, -1, {}, ""},
       {"output unwritable", kExampleSource, true, -2, cleanPasses, ""},
-      {"token fills the lexer's buffer", ".ORIG x3000\n" + std::string(20000, 'A') + "\n.END\n", false,
-       kLexerFatal, {},
+      {"token fills the lexer's buffer",
+       ".ORIG x3000\n" + std::string(20000, 'A') + "\n.END\n",
+       false,
+       kLexerFatal,
+       {},
        "input buffer overflow, can't enlarge buffer because scanner uses REJECT"},
   };
   for (const auto& c : cases) {

@@ -64,7 +64,7 @@ TEST(Encode, Words) {
       {K::STRINGZ, 0, 0, 0, 0, "\\r", {0x000D, 0x0000}},
       {K::STRINGZ, 0, 0, 0, 0, "\\v", {0x000B, 0x0000}},
       {K::STRINGZ, 0, 0, 0, 0, "\\\\", {0x005C, 0x0000}},
-      {K::STRINGZ, 0, 0, 0, 0, "\\q", {0x0071, 0x0000}},  // an unknown escape stands for its letter
+      {K::STRINGZ, 0, 0, 0, 0, "\\q", {0x0071, 0x0000}},          // an unknown escape stands for its letter
       {K::STRINGZ, 0, 0, 0, 0, "A\\", {0x0041, 0x005C, 0x0000}},  // a trailing backslash is kept
   };
   for (const EncodeCase& c : cases) {

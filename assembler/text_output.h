@@ -17,4 +17,3 @@ void AppendDecimal(std::string& line, int value, int width = 0);
 
 /// Appends `text`, left-aligned in `width` columns and never cut, as "%-*s" would.
 void AppendPadded(std::string& line, std::string_view text, size_t width);
-

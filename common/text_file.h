@@ -36,13 +36,15 @@ class CTextFile {
  private:
   bool Fill();
   int NextByte();  // -1 at the end or on error
-  size_t Offset(const void* inRaw) const { return static_cast<size_t>(static_cast<const unsigned char*>(inRaw) - m_raw); }
+  size_t Offset(const void* inRaw) const {
+    return static_cast<size_t>(static_cast<const unsigned char*>(inRaw) - m_raw);
+  }
 
   std::FILE* m_file = nullptr;
   unsigned char m_raw[8192];
   size_t m_pos = 0;
   size_t m_len = 0;
-  size_t m_stop = 0;  // where the chunk's first 0x1A stands, or m_len
+  size_t m_stop = 0;       // where the chunk's first 0x1A stands, or m_len
   bool m_skipBom = false;  // until the first chunk is read
   bool m_ended = false;
   bool m_error = false;

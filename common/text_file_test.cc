@@ -58,11 +58,18 @@ TEST_F(TextFile, ByteOrderMark) {
       {"before text", "\xEF\xBB\xBF.ORIG x3000\r\n", ".ORIG x3000\n"},
       {"alone", "\xEF\xBB\xBF", ""},
       {"before a CR LF", "\xEF\xBB\xBF\r\nHALT", "\nHALT"},
-      {"before 0x1A", "\xEF\xBB\xBF\x1A" "a", ""},
+      {"before 0x1A",
+       "\xEF\xBB\xBF\x1A"
+       "a",
+       ""},
       {"only the first of two", "\xEF\xBB\xBF\xEF\xBB\xBF", "\xEF\xBB\xBF"},
       {"not at the start", "a\xEF\xBB\xBF", "a\xEF\xBB\xBF"},
       {"cut short", "\xEF\xBB", "\xEF\xBB"},
-      {"another mark", "\xFF\xFE" "a", "\xFF\xFE" "a"},
+      {"another mark",
+       "\xFF\xFE"
+       "a",
+       "\xFF\xFE"
+       "a"},
       {"long file", "\xEF\xBB\xBF" + std::string(20000, 'q'), std::string(20000, 'q')},
   };
   for (const auto& c : cases) {
@@ -73,7 +80,10 @@ TEST_F(TextFile, ByteOrderMark) {
   }
   EXPECT_EQ(ReadAll(Write("kept", "\xEF\xBB\xBFHALT\r\n"), 8192), "\xEF\xBB\xBFHALT\n");
   CTextFile file;
-  ASSERT_TRUE(file.Open(Write("lines", "\xEF\xBB\xBF" "1\r\n2\n"), CTextFile::Bom::Skip));
+  ASSERT_TRUE(file.Open(Write("lines",
+                              "\xEF\xBB\xBF"
+                              "1\r\n2\n"),
+                        CTextFile::Bom::Skip));
   char line[8];
   EXPECT_EQ(file.GetLine(line, sizeof line), 2u);
   EXPECT_STREQ(line, "1\n");

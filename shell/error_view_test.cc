@@ -91,9 +91,10 @@ class ErrorViewTest : public QObject {
     QTest::newRow("above: centred") << 100 << 150 << 89 << "line 100" << 99 << -1 << true;
     QTest::newRow("last shown line") << 20 << 0 << 0 << "line 20" << 19 << -1 << true;
     QTest::newRow("first hidden line") << 21 << 0 << 10 << "line 21" << 20 << -1 << true;
-    QTest::newRow("empty line: its break") << 17 << 0 << 0 << QString(QChar::ParagraphSeparator) << 16 << -1
-                                           << true;
-    QTest::newRow("last line: as far as the text allows") << 200 << 0 << -1 << "line 200" << 199 << -1 << true;
+    QTest::newRow("empty line: its break")
+        << 17 << 0 << 0 << QString(QChar::ParagraphSeparator) << 16 << -1 << true;
+    QTest::newRow("last line: as far as the text allows")
+        << 200 << 0 << -1 << "line 200" << 199 << -1 << true;
     // An entry without a line leaves the editor's selection and view, and the focus in the pane.
     QTest::newRow("no line: nothing changes") << 0 << 0 << 0 << "e " << 0 << 5 << false;
     // A line beyond a text shortened since the translation puts the caret at the very end.

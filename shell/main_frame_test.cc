@@ -9,8 +9,8 @@
 #include <QToolBar>
 
 #include "command_ids.h"
-#include "split_layout.h"
 #include "quarvel_fixture.h"
+#include "split_layout.h"
 
 Q_DECLARE_METATYPE(QList<QKeySequence>)
 

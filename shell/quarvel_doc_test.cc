@@ -239,8 +239,10 @@ class QuarvelDocTest : public QObject {
   void openRefused_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");  // empty: whatever the system says
-    QTest::newRow("missing file") << "missing.asm" << "No such file or directory";
-    QTest::newRow("folder") << "folder.asm" << "";
+    QTest::newRow("missing file") << "missing.asm"
+                                  << "No such file or directory";
+    QTest::newRow("folder") << "folder.asm"
+                            << "";
   }
   // A path that holds no readable file is refused with one box, before anything of the open
   // document changes: its name, its text, its state and the pane's entries stay.

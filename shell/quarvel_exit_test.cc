@@ -44,10 +44,10 @@ class QuarvelExitTest : public QObject {
     QTest::newRow("unknown option") << QStringList({"--bogus"}) << QByteArray("unknown option: --bogus");
     QTest::newRow("two files") << QStringList({"a.asm", "b.asm"})
                                << QByteArray("more than one file given: b.asm");
-    QTest::newRow("--print without file") << QStringList({"--print"})
-                                          << QByteArray("--print takes 1 argument(s)");
-    QTest::newRow("--print-to without file") << QStringList({"--print-to", "P"})
-                                             << QByteArray("--print-to takes 2 argument(s)");
+    QTest::newRow("--print without file")
+        << QStringList({"--print"}) << QByteArray("--print takes 1 argument(s)");
+    QTest::newRow("--print-to without file")
+        << QStringList({"--print-to", "P"}) << QByteArray("--print-to takes 2 argument(s)");
     QTest::newRow("/pt short") << QStringList({"/pt", "a.asm", "P"}) << QByteArray("/pt takes 4 argument(s)");
   }
   // Status 2, nothing on stdout, and on stderr the reason and then the usage that --help prints.

@@ -36,7 +36,9 @@ class Lc2convTest : public testing_support::FolderTest {
 TEST_F(Lc2convTest, ExitStatusAndMessages) {
   const auto clean = Write("clean.hex", "3000\r\nABCD\r\n");
   const auto faulty = Write("faulty.bin", "0011000000000000\nx\n0101\n");
-  const auto marked = Write("marked.hex", "\xEF\xBB\xBF" "3000\r\nx\r\nABCD\r\n");
+  const auto marked = Write("marked.hex",
+                            "\xEF\xBB\xBF"
+                            "3000\r\nx\r\nABCD\r\n");
   Write("blocked.bin", "0000000000000001\n");
   fs::create_directory(dir_ / "blocked.obj");
   fs::create_directory(dir_ / "folder.bin");

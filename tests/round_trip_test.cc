@@ -14,8 +14,8 @@
 namespace {
 
 using testing_support::ReadFile;
-using testing_support::ShellQuoted;
 using testing_support::Recorder;
+using testing_support::ShellQuoted;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 

@@ -23,8 +23,8 @@ struct ToolRun {
 
 // Runs lc2as in `dir` (so messages name FILE as given) with the arguments, already quoted.
 ToolRun RunLc2as(const TempDir& dir, const std::string& arguments) {
-  const std::string command =
-      "cd " + ShellQuoted(dir.path()) + " && " + ShellQuoted(LC2AS_PATH) + " " + arguments + " >lc2as.out 2>lc2as.err";
+  const std::string command = "cd " + ShellQuoted(dir.path()) + " && " + ShellQuoted(LC2AS_PATH) + " " +
+                              arguments + " >lc2as.out 2>lc2as.err";
   const int result = std::system(command.c_str());
   return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, ReadFile(dir / "lc2as.out"),
           ReadFile(dir / "lc2as.err")};
@@ -67,8 +67,8 @@ TEST(Lc2as, Contract) {
        "", true},
       {"the warning alone, GNU form", spill, "--gnu prog.asm", 0,
        "prog.asm: warning: Machine code spills over the memory page boundary\n", "", true},
-      {"byte-order mark before a clean program", "\xEF\xBB\xBF.ORIG x3000\nHALT\n.END\n", "prog.asm", 0, kClean,
-       "", true},
+      {"byte-order mark before a clean program", "\xEF\xBB\xBF.ORIG x3000\nHALT\n.END\n", "prog.asm", 0,
+       kClean, "", true},
       {"byte-order mark, lines counted as before", "\xEF\xBB\xBF" + errors, "--gnu prog.asm", 1,
        "prog.asm:2: error: Register 8 does not exist\n", "", false},
       {"unreadable file", "", "prog.asm", 3, "Assembling prog.asm...\nStarting Pass 1...\n",
@@ -163,8 +163,8 @@ TEST(Lc2as, ConverterRebuildsTheObjectFile) {
     SCOPED_TRACE(extension);
     const std::string copy = std::string("copy") + extension;
     std::filesystem::copy_file(dir / ("prog" + std::string(extension)), dir / copy);
-    const std::string command =
-        "cd " + ShellQuoted(dir.path()) + " && " + ShellQuoted(LC2CONV_PATH) + " " + base + " " + copy + " >/dev/null";
+    const std::string command = "cd " + ShellQuoted(dir.path()) + " && " + ShellQuoted(LC2CONV_PATH) + " " +
+                                base + " " + copy + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadFile(dir / "copy.obj"), object);
   }
@@ -193,8 +193,8 @@ TEST(Lc2as, LostStandardOutputFails) {
     WriteFile(dir / "prog.asm", ".ORIG x3000\nHALT\n.END\n");
     WriteFile(dir / "errors.asm", ".ORIG x3000\nADD R8, R1, R1\n.END\n");
     WriteFile(dir / "prog.hex", "3000\n");
-    const std::string command = "cd " + ShellQuoted(dir.path()) + " && " + ShellQuoted(c.tool) + " " + c.arguments +
-                                " >/dev/full 2>tool.err";
+    const std::string command = "cd " + ShellQuoted(dir.path()) + " && " + ShellQuoted(c.tool) + " " +
+                                c.arguments + " >/dev/full 2>tool.err";
     const int result = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
     EXPECT_EQ(ReadFile(dir / "tool.err"), c.err);

@@ -104,9 +104,9 @@ TEST_F(Lc2grade, GradesWhatCarrowbySentThroughRealMail) {
   for (const std::string& source : {server.MaildirPath(), server.MboxPath()}) {
     for (const char* jobs : {"1", "8"}) {
       SCOPED_TRACE(source + ", --jobs " + jobs);
-      const ToolRun run = Run("--jobs " + std::string(jobs) + " --json --csv grades.csv " +
-                              testing_support::ShellQuoted(kCountdownTests) + " " +
-                              testing_support::ShellQuoted(source));
+      const ToolRun run =
+          Run("--jobs " + std::string(jobs) + " --json --csv grades.csv " +
+              testing_support::ShellQuoted(kCountdownTests) + " " + testing_support::ShellQuoted(source));
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
       EXPECT_EQ(run.out, expected);
