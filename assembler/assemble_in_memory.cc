@@ -23,13 +23,13 @@ class CollectingTarget : public CTranslationTarget {
 void CollectAssembledProgram(CAssembler& assembler, AssembledProgram& program) {
   program.origin = static_cast<uint16_t>(assembler.origin);
   program.symbols = assembler.symbols;
-  for (const auto& statement : assembler.statements) {
-    if (statement->kind == StatementKind::ORIG) continue;
-    const int count = statement->WordCount();
+  for (auto& statement : assembler.statements) {
+    if (statement.kind == StatementKind::ORIG) continue;
+    const int count = statement.WordCount();
     if (count == 0) continue;
-    program.lineByAddress.emplace(static_cast<uint16_t>(statement->address), statement->line);
-    statement->Encode();
-    const unsigned char* bytes = statement->words.get();
+    program.lineByAddress.emplace(static_cast<uint16_t>(statement.address), statement.line);
+    statement.Encode();
+    const unsigned char* bytes = statement.words;
     for (int i = 0; i < count; ++i)
       program.words.push_back(static_cast<uint16_t>(bytes[2 * i] << 8 | bytes[2 * i + 1]));
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "assemble_in_memory.h"
 #include "test_support.h"
 
@@ -111,50 +113,48 @@ TEST(RunAssembly, ExampleMatchesGoldenFiles) {
   }
 }
 
-// A source that cannot be read ends after the pass-1 start with -1 and no result line.
-TEST(RunAssembly, UnreadableSource) {
-  TempDir dir;
-  const std::string path = dir / "missing.asm";
-  Recorder target;
-  std::string fatalText = "left from before";
-  {
-    ScopedTranslationTarget scope(target);
-    RunAssembly(path, target, &fatalText);
+// Each way the command can fail leaves its own count, its messages in full, its fatal text and no
+// files beside the source; a folder in place of the listing stops the files after both clean passes.
+TEST(RunAssembly, Failures) {
+  const Messages cleanPasses = {
+      {0, "Pass 1 - 0 error(s)"}, {0, "Starting Pass 2..."}, {0, "Pass 2 - 0 error(s)"}};
+  const struct {
+    const char* name;
+    std::optional<std::string> source;  // none: no file at all
+    bool listingIsFolder;
+    int count;
+    Messages tail;
+    const char* fatalText;
+  } cases[] = {
+      {"source missing", std::nullopt, false, -1, {}, ""},
+      {"output unwritable", kExampleSource, true, -2, cleanPasses, ""},
+      {"token fills the lexer's buffer",
+       ".ORIG x3000\n" + std::string(20000, 'A') + "\n.END\n",
+       false,
+       kLexerFatal,
+       {},
+       "input buffer overflow, can't enlarge buffer because scanner uses REJECT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir / "prog.asm";
+    if (c.source) WriteFile(path, *c.source);
+    if (c.listingIsFolder) std::filesystem::create_directory(dir / "prog.lst");
+    Recorder target;
+    std::string fatalText = "left from before";
+    {
+      ScopedTranslationTarget scope(target);
+      RunAssembly(path, target, &fatalText);
+    }
+    EXPECT_EQ(target.entries, Progress(path, c.tail));
+    EXPECT_EQ(target.m_nErrors, c.count);
+    EXPECT_EQ(fatalText, c.fatalText);
+    if (c.listingIsFolder) continue;
+    for (const char* extension : kExtensions) {
+      EXPECT_FALSE(std::filesystem::exists(dir / ("prog" + std::string(extension)))) << extension;
+    }
   }
-  EXPECT_EQ(target.entries, Progress(path, {}));
-  EXPECT_EQ(target.m_nErrors, -1);
-  EXPECT_EQ(fatalText, "");
-}
-
-// An output that cannot be written must reach the command as -2 after all pass lines.
-TEST(RunAssembly, UnwritableOutput) {
-  TempDir dir;
-  const std::string path = dir / "prog.asm";
-  WriteFile(path, kExampleSource);
-  std::filesystem::create_directory(dir / "prog.lst");
-  Recorder target;
-  {
-    ScopedTranslationTarget scope(target);
-    RunAssembly(path, target);
-  }
-  EXPECT_EQ(target.entries.size(), 5u);
-  EXPECT_EQ(target.m_nErrors, -2);
-}
-
-// A lexer fatal condition must hand its text to the caller and write nothing.
-TEST(RunAssembly, LexerFatalCondition) {
-  TempDir dir;
-  const std::string path = dir / "prog.asm";
-  WriteFile(path, ".ORIG x3000\n" + std::string(20000, 'A') + "\n.END\n");
-  Recorder target;
-  std::string fatalText;
-  {
-    ScopedTranslationTarget scope(target);
-    RunAssembly(path, target, &fatalText);
-  }
-  EXPECT_EQ(target.m_nErrors, kLexerFatal);
-  EXPECT_EQ(fatalText, "input buffer overflow, can't enlarge buffer because scanner uses REJECT");
-  EXPECT_FALSE(std::filesystem::exists(dir / "prog.obj"));
 }
 
 // The debugger loads the object file and shows lines from the same run: the words handed back must

@@ -47,20 +47,19 @@ int CAsmStatement::WordCount() const {
 void CAssembler::AddStatement(int kind, int op1, int op2, int op3, int flag, const char* text,
                               int line) {
   if (text) return AddStatement(kind, op1, op2, op3, flag, std::string_view(text), line);
-  Place(std::make_unique<CAsmStatement>(this, static_cast<StatementKind>(kind), op1, op2, op3, flag, nullptr,
-                                        line, location));
+  Place(statements.emplace_back(this, static_cast<StatementKind>(kind), op1, op2, op3, flag, nullptr, line,
+                                location));
 }
 
 void CAssembler::AddStatement(int kind, int op1, int op2, int op3, int flag, std::string_view text,
                               int line) {
-  auto statement = std::make_unique<CAsmStatement>(this, static_cast<StatementKind>(kind), op1, op2, op3,
-                                                   flag, nullptr, line, location);
-  statement->textWords = UnescapeString(statement->text, std::string(text));
-  Place(std::move(statement));
+  auto& statement = statements.emplace_back(this, static_cast<StatementKind>(kind), op1, op2, op3, flag,
+                                            nullptr, line, location);
+  statement.textWords = UnescapeString(statement.text, std::string(text));
+  Place(statement);
 }
 
-void CAssembler::Place(std::unique_ptr<CAsmStatement> placed) {
-  auto& statement = *statements.emplace_back(std::move(placed));
+void CAssembler::Place(const CAsmStatement& statement) {
   if (location == -1 && statement.kind == StatementKind::ORIG) {
     location = origin = statement.op1;
   } else if (const int count = statement.WordCount(); count != 0) {

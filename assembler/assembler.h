@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <list>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,10 +47,11 @@ class CAsmStatement {
   /// Base mnemonic for the listing, without the branch suffix.
   std::string Mnemonic() const;
 
-  bool WriteBinLines(std::FILE* file);
-  bool WriteHexLines(std::FILE* file);
-  bool WriteObjWords(std::FILE* file);
-  bool WriteListingLines(std::FILE* file);
+  /// Append the statement's part of the .bin, .hex, .obj and .lst file to `text`.
+  void AppendBinLines(std::string& text);
+  void AppendHexLines(std::string& text);
+  void AppendObjWords(std::string& text);
+  void AppendListingLines(std::string& text);
 
   StatementKind kind;
   int32_t op1, op2, op3;
@@ -59,8 +60,12 @@ class CAsmStatement {
   int32_t line;
   int32_t address;  // -1 for the ORIG statement
   int32_t textWords;
-  std::unique_ptr<unsigned char[]> words;  // two bytes a word, high byte first; null until Encode
+  unsigned char* words = nullptr;  // two bytes a word, high byte first; null until Encode
   CAssembler* owner;
+
+ private:
+  unsigned char m_oneWord[2];  // the words of a statement of at most one, which most are
+  std::unique_ptr<unsigned char[]> m_manyWords;
 };
 
 /// Where a label was defined.
@@ -98,11 +103,12 @@ class CAssembler {
 
   int32_t location = -1;
   int32_t origin = 0;
-  std::list<std::unique_ptr<CAsmStatement>> statements;
+  // A deque keeps each statement where it was built, and takes their memory in large blocks.
+  std::deque<CAsmStatement> statements;
   std::map<std::string, SymbolInfo> symbols;  // std::string orders bytes as unsigned, as required
   std::map<int32_t, std::string> labelsByAddress;
 
  private:
-  /// Appends `statement`, made at the location counter, and moves the counter past it.
-  void Place(std::unique_ptr<CAsmStatement> statement);
+  /// Moves the location counter past `statement`, just appended at it.
+  void Place(const CAsmStatement& statement);
 };

@@ -49,8 +49,13 @@ int CAsmStatement::Opcode() const {
 void CAsmStatement::Encode() {
   if (words) return;
   const int count = WordCount();
-  words = std::make_unique<unsigned char[]>(static_cast<size_t>(count) * 2);
-  unsigned char* bytes = words.get();
+  if (count <= 1) {
+    words = m_oneWord;
+  } else {
+    m_manyWords = std::make_unique<unsigned char[]>(static_cast<size_t>(count) * 2);
+    words = m_manyWords.get();
+  }
+  unsigned char* bytes = words;
 
   switch (kind) {
     case StatementKind::ORIG:

@@ -58,6 +58,14 @@ TEST(Encode, Words) {
       {K::STRINGZ, 0, 0, 0, 0, "", {0x0000}},
       {K::STRINGZ, 0, 0, 0, 0, "\x80\xFF", {0x0080, 0x00FF, 0x0000}},
       {K::STRINGZ, 0, 0, 0, 0, "\\n\\t\\\"", {0x000A, 0x0009, 0x0022, 0x0000}},
+      {K::STRINGZ, 0, 0, 0, 0, "\\a", {0x0007, 0x0000}},
+      {K::STRINGZ, 0, 0, 0, 0, "\\b", {0x0008, 0x0000}},
+      {K::STRINGZ, 0, 0, 0, 0, "\\f", {0x000C, 0x0000}},
+      {K::STRINGZ, 0, 0, 0, 0, "\\r", {0x000D, 0x0000}},
+      {K::STRINGZ, 0, 0, 0, 0, "\\v", {0x000B, 0x0000}},
+      {K::STRINGZ, 0, 0, 0, 0, "\\\\", {0x005C, 0x0000}},
+      {K::STRINGZ, 0, 0, 0, 0, "\\q", {0x0071, 0x0000}},          // an unknown escape stands for its letter
+      {K::STRINGZ, 0, 0, 0, 0, "A\\", {0x0041, 0x005C, 0x0000}},  // a trailing backslash is kept
   };
   for (const EncodeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " op1 " << c.op1 << " text "
@@ -84,10 +92,10 @@ TEST(Encode, BuildsWordsOnce) {
   CAsmStatement statement(nullptr, K::FILL, 0x1234, 0, 0, 0, "", 1, 0x3000);
   EXPECT_EQ(statement.words, nullptr);
   statement.Encode();
-  const unsigned char* first = statement.words.get();
+  const unsigned char* first = statement.words;
   statement.op1 = 0x5678;
   statement.Encode();
-  EXPECT_EQ(statement.words.get(), first);
+  EXPECT_EQ(statement.words, first);
   EXPECT_EQ(WordsOf(statement), (std::vector<unsigned>{0x1234}));
 }
 

@@ -267,8 +267,8 @@ TEST_F(LexerTest, OutOfMemoryIsFatal) {
     AsmTokenValue value;
     EXPECT_EQ(lexer.NextToken(value), 0);
   }
-  // The scanner, its buffer stack, the REJECT state buffer, the buffer and its characters.
-  EXPECT_EQ(allocations, 5);
+  // The scanner, its buffer stack, the buffer and its characters.
+  EXPECT_EQ(allocations, 4);
 }
 
 }  // namespace

@@ -64,12 +64,11 @@ std::string CAsmStatement::Mnemonic() const {
   }
 }
 
-bool CAsmStatement::WriteListingLines(std::FILE* file) {
+void CAsmStatement::AppendListingLines(std::string& row) {
   Encode();
   const bool isOrigin = kind == StatementKind::ORIG;
   // Addresses past xFFFF wrap, as the machine's own do.
   const int32_t pageBase = (address + 1) & kPageMask;
-  std::string& row = LineBuffer();
   for (int i = 0, count = WordCount(); i < count; ++i) {
     const int32_t wordAddress = isOrigin ? 0 : (address + i) & 0xFFFF;
     const unsigned high = words[2 * i];
@@ -82,7 +81,6 @@ bool CAsmStatement::WriteListingLines(std::FILE* file) {
       if (flag == 0) mnemonic += "NOP";
     }
 
-    row.clear();
     row += '(';
     AppendHex(row, static_cast<unsigned>(wordAddress), 4);
     row += ") ";
@@ -157,7 +155,5 @@ bool CAsmStatement::WriteListingLines(std::FILE* file) {
         break;
     }
     row += kLineEnd;
-    if (!WriteText(file, row)) return false;
   }
-  return true;
 }

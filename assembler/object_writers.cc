@@ -7,32 +7,23 @@ unsigned WordAt(const unsigned char* bytes, int index) {
 }
 }  // namespace
 
-bool CAsmStatement::WriteBinLines(std::FILE* file) {
+void CAsmStatement::AppendBinLines(std::string& text) {
   Encode();
-  std::string& line = LineBuffer();
   for (int i = 0, count = WordCount(); i < count; ++i) {
-    line.clear();
-    AppendBits(line, WordAt(words.get(), i));
-    line += kLineEnd;
-    if (!WriteText(file, line)) return false;
+    AppendBits(text, WordAt(words, i));
+    text += kLineEnd;
   }
-  return true;
 }
 
-bool CAsmStatement::WriteHexLines(std::FILE* file) {
+void CAsmStatement::AppendHexLines(std::string& text) {
   Encode();
-  std::string& line = LineBuffer();
   for (int i = 0, count = WordCount(); i < count; ++i) {
-    line.clear();
-    AppendHex(line, WordAt(words.get(), i), 4);
-    line += kLineEnd;
-    if (!WriteText(file, line)) return false;
+    AppendHex(text, WordAt(words, i), 4);
+    text += kLineEnd;
   }
-  return true;
 }
 
-bool CAsmStatement::WriteObjWords(std::FILE* file) {
+void CAsmStatement::AppendObjWords(std::string& text) {
   Encode();
-  const size_t size = static_cast<size_t>(WordCount()) * 2;
-  return std::fwrite(words.get(), 1, size, file) == size;
+  text.append(reinterpret_cast<const char*>(words), static_cast<size_t>(WordCount()) * 2);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -18,6 +20,13 @@ using testing_support::WriteFile;
 using K = StatementKind;
 
 const char* const kExtensions[] = {".obj", ".bin", ".hex", ".sym", ".lst"};
+
+// Gives up every capability of this process, so that file modes bind root as they bind its users.
+bool DropCapabilities() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct none[_LINUX_CAPABILITY_U32S_3] = {};
+  return syscall(SYS_capset, &header, none) == 0;
+}
 
 // The example program of the listing: LEA, TRAP, a labelled ADD, BRP back to it, NOP, RET, a string.
 const std::vector<SourceLine> kListingExample = {
@@ -193,7 +202,8 @@ TEST(WriteOutputs, UnopenableOutputLeavesTheOthersAsTheyWere) {
 }
 
 // The case users meet: a read-only listing left from an earlier run. Root writes through file modes,
-// so the run then happens in a child that has given up root.
+// so the run then happens in a child that has given up root's capabilities (staying root, it still
+// reaches the temporary folder however private its parents are).
 TEST(WriteOutputs, ReadOnlyListingFails) {
   TempDir dir;
   const std::string base = dir / "prog";
@@ -203,7 +213,7 @@ TEST(WriteOutputs, ReadOnlyListingFails) {
   chmod(dir.path().c_str(), 0777);
   EXPECT_EXIT(
       {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(2);
+        if (geteuid() == 0 && !DropCapabilities()) std::_Exit(2);
         CAssembler assembler;
         AddLines(assembler, kListingExample);
         assembler.SecondPass();
@@ -322,18 +332,22 @@ TEST(WriteOutputs, FilesAgreeOnEveryWord) {
   }
 }
 
-// Names are held in 256 bytes: one that would pass 255 characters fails before any file is touched.
+// Names are held in 256 bytes: one that would pass 255 characters fails before any file is touched;
+// they are relative to the test's folder, so that a long temporary folder cannot eat the length.
 TEST(WriteOutputs, NamesLongerThan255Fail) {
   TempDir dir;
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::filesystem::create_directory("q");  // a file's own name holds at most 255 bytes
   for (const auto& [length, written] : {std::pair{251, true}, std::pair{252, false}}) {
     SCOPED_TRACE(length);
-    std::string base = dir / "";
-    base += std::string(static_cast<size_t>(length) - base.size(), 'p');
+    const std::string base = "q/" + std::string(static_cast<size_t>(length) - 2, 'p');
     CAssembler assembler;
     AddLines(assembler, {{nullptr, K::ORIG, 0x3000, 0, 0, 0, nullptr}});
     EXPECT_EQ(assembler.WriteOutputs(base), written);
     EXPECT_EQ(std::filesystem::exists(base + ".obj"), written);
   }
+  std::filesystem::current_path(before);
 }
 
 }  // namespace

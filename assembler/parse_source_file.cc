@@ -4,7 +4,7 @@
 
 bool ParseSourceFile(const std::string& path, CAssembler& assembler, std::string* fatalText, int* fatalLine) {
   CTextFile file;
-  if (!file.Open(path)) return false;
+  if (!file.Open(path, CTextFile::Bom::Skip)) return false;
   CAsmLexer lexer;
   if (lexer.Restart(file)) {
     CAsmParser parser(lexer, assembler);

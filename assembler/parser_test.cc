@@ -72,7 +72,7 @@ class ParserTest : public ::testing::Test {
       EXPECT_EQ(text.rfind("Line " + std::to_string(line) + ": ", 0), 0u) << text;
       result.messages.push_back(text);
     }
-    for (const auto& statement : assembler.statements) result.statements.push_back(Describe(*statement));
+    for (const auto& statement : assembler.statements) result.statements.push_back(Describe(statement));
     for (const auto& [name, info] : assembler.symbols) {
       result.symbols.push_back(name + "=" + std::to_string(info.address) + "@" + std::to_string(info.line));
     }

@@ -43,7 +43,7 @@ void CAsmStatement::Resolve() {
 }
 
 void CAssembler::SecondPass() {
-  for (const auto& statement : statements) statement->Resolve();
+  for (auto& statement : statements) statement.Resolve();
   // The ORIG statement alone is no program and cannot spill.
   if ((((location - 1) ^ origin) & kPageMask) && statements.size() > 1) {
     ReportMessage(0, "Warning: Machine code spills over the memory page boundary");

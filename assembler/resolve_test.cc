@@ -145,7 +145,7 @@ TEST(SecondPass, PageCases) {
     assembler.SecondPass();
     EXPECT_EQ(target.entries, c.messages);
     if (c.statement >= 0) {
-      EXPECT_EQ(LabelField(**std::next(assembler.statements.begin(), c.statement)), c.field);
+      EXPECT_EQ(LabelField(*std::next(assembler.statements.begin(), c.statement)), c.field);
     }
   }
 }

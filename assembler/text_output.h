@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -18,14 +17,3 @@ void AppendDecimal(std::string& line, int value, int width = 0);
 
 /// Appends `text`, left-aligned in `width` columns and never cut, as "%-*s" would.
 void AppendPadded(std::string& line, std::string_view text, size_t width);
-
-/// A line buffer kept by the thread from line to line, so that writing allocates once.
-inline std::string& LineBuffer() {
-  thread_local std::string line;
-  return line;
-}
-
-/// Writes `text` whole; false when the write fails.
-inline bool WriteText(std::FILE* file, const std::string& text) {
-  return std::fwrite(text.data(), 1, text.size(), file) == text.size();
-}

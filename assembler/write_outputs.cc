@@ -47,12 +47,32 @@ bool CloseAll(Files& files, const std::string& basePath, CStagedFiles& staged) {
   return clean;
 }
 
+// The statements' text gathers per output and goes to its file in pieces of at least this size:
+// one fwrite for many short lines.
+constexpr size_t kPieceSize = 1 << 15;
+
 bool WriteAll(CAssembler& assembler, Files& files) {
-  for (const auto& statement : assembler.statements) {
-    if (!statement->WriteBinLines(files[kBin]) || !statement->WriteHexLines(files[kHex]) ||
-        !statement->WriteObjWords(files[kObj]) || !statement->WriteListingLines(files[kLst])) {
-      return false;
+  std::array<std::string, kOutputCount> pending;
+  // Hands `output`'s text to its file once it holds at least `least` bytes; false when that fails.
+  const auto pass = [&](Output output, size_t least) {
+    std::string& text = pending[output];
+    if (text.size() < least || text.empty()) return true;
+    const bool written = std::fwrite(text.data(), 1, text.size(), files[output]) == text.size();
+    text.clear();
+    return written;
+  };
+  constexpr Output kStatementOutputs[] = {kBin, kHex, kObj, kLst};
+  for (auto& statement : assembler.statements) {
+    statement.AppendBinLines(pending[kBin]);
+    statement.AppendHexLines(pending[kHex]);
+    statement.AppendObjWords(pending[kObj]);
+    statement.AppendListingLines(pending[kLst]);
+    for (Output output : kStatementOutputs) {
+      if (!pass(output, kPieceSize)) return false;
     }
+  }
+  for (Output output : kStatementOutputs) {
+    if (!pass(output, 0)) return false;
   }
   return assembler.WriteSymbolFile(files[kSym]);
 }

@@ -29,9 +29,13 @@ TEST(MessageSink, PrefixesAndCountsLineMessages) {
   EXPECT_EQ(CurrentTranslationTarget(), nullptr);
 }
 
+// Once a translation's scope ends, a late message reaches neither its target nor any other.
 TEST(MessageSink, NothingReportsWithoutTarget) {
+  Recorder finished;
+  { ScopedTranslationTarget scope(finished); }
   ReportMessage(5, "lost");  // must not crash
-  EXPECT_EQ(CurrentTranslationTarget(), nullptr);
+  EXPECT_TRUE(finished.entries.empty());
+  EXPECT_EQ(finished.m_nErrors, 0);
 }
 
 // Each thread has its own current target: a translation on one thread never reports to, or

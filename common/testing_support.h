@@ -47,6 +47,13 @@ class TempDir {
   std::filesystem::path m_path;
 };
 
+/// `text` as one word for /bin/sh, whatever it holds: a quote inside becomes '\''.
+inline std::string ShellQuoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

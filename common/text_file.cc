@@ -1,12 +1,16 @@
 #include "text_file.h"
 
+#include <algorithm>
+#include <cstring>
+
 CTextFile::~CTextFile() { Close(); }
 
-bool CTextFile::Open(const std::string& path) {
+bool CTextFile::Open(const std::string& path, Bom bom) {
   Close();
   m_file = std::fopen(path.c_str(), "rb");
-  m_pos = m_len = 0;
+  m_pos = m_len = m_stop = 0;
   m_ended = m_error = m_heldCr = false;
+  m_skipBom = bom == Bom::Skip;
   return m_file != nullptr;
 }
 
@@ -18,11 +22,20 @@ void CTextFile::Close() {
 bool CTextFile::Fill() {
   if (m_ended || !m_file) return false;
   m_pos = 0;
-  m_len = std::fread(m_raw, 1, sizeof m_raw, m_file);
+  m_len = m_stop = std::fread(m_raw, 1, sizeof m_raw, m_file);
   if (m_len == 0) {
     m_ended = true;
     if (std::ferror(m_file)) m_error = true;
     return false;
+  }
+  if (const void* eof = std::memchr(m_raw, 0x1A, m_len)) m_stop = Offset(eof);
+  if (m_skipBom) {
+    m_skipBom = false;
+    // The first read of a file holds its first three bytes whenever it has them.
+    if (m_len >= 3 && std::memcmp(m_raw, "\xEF\xBB\xBF", 3) == 0) {
+      m_pos = 3;
+      if (m_pos == m_len) return Fill();
+    }
   }
   return true;
 }
@@ -45,7 +58,7 @@ int CTextFile::NextByte() {
     }
     if (c == 0x1A) {
       m_ended = true;
-      m_pos = m_len = 0;
+      m_pos = m_len = m_stop = 0;
       return -1;
     }
     if (c == '\r') {
@@ -68,10 +81,16 @@ size_t CTextFile::Read(char* buffer, size_t size) {
   while (n < size) {
     // Hand over what this chunk gave before reading the file again.
     if (n > 0 && m_pos == m_len && !m_heldCr) break;
-    // Plain bytes are copied straight; only CR and 0x1A need a closer look.
-    if (!m_heldCr && m_pos < m_len && m_raw[m_pos] != '\r' && m_raw[m_pos] != 0x1A) {
-      buffer[n++] = static_cast<char>(m_raw[m_pos++]);
-      continue;
+    // The run of plain bytes up to the next CR or 0x1A is copied at once; only those two need a
+    // closer look.
+    if (!m_heldCr && m_pos < m_stop) {
+      const size_t room = std::min(size - n, m_stop - m_pos);
+      const void* cr = std::memchr(m_raw + m_pos, '\r', room);
+      const size_t run = cr ? Offset(cr) - m_pos : room;
+      std::memcpy(buffer + n, m_raw + m_pos, run);
+      n += run;
+      m_pos += run;
+      if (run == room) continue;
     }
     int c = NextByte();
     if (c < 0) break;

@@ -13,8 +13,12 @@ class CTextFile {
   CTextFile& operator=(const CTextFile&) = delete;
   ~CTextFile();
 
-  /// Opens the file read-only; never creates it.
-  bool Open(const std::string& path);
+  /// What to do with a UTF-8 byte-order mark at the very start of the file.
+  enum class Bom { Keep, Skip };
+
+  /// Opens the file read-only; never creates it. With Bom::Skip a byte-order mark (EF BB BF) that
+  /// starts the file is left out, as the editors that write one expect of a source.
+  bool Open(const std::string& path, Bom bom = Bom::Keep);
   void Close();
 
   /// Reads up to `size` translated bytes; 0 at the end of the input or on a read error.
@@ -32,11 +36,16 @@ class CTextFile {
  private:
   bool Fill();
   int NextByte();  // -1 at the end or on error
+  size_t Offset(const void* inRaw) const {
+    return static_cast<size_t>(static_cast<const unsigned char*>(inRaw) - m_raw);
+  }
 
   std::FILE* m_file = nullptr;
   unsigned char m_raw[8192];
   size_t m_pos = 0;
   size_t m_len = 0;
+  size_t m_stop = 0;       // where the chunk's first 0x1A stands, or m_len
+  bool m_skipBom = false;  // until the first chunk is read
   bool m_ended = false;
   bool m_error = false;
   bool m_heldCr = false;  // a CR read at the end of a chunk, waiting to see what follows it

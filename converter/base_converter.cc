@@ -26,7 +26,7 @@ unsigned DigitValue(unsigned char upper) { return upper <= '9' ? upper - '0' : u
 
 CBaseConverter::~CBaseConverter() { Close(); }
 
-bool CBaseConverter::OpenInput(const std::string& path) { return m_input.Open(path); }
+bool CBaseConverter::OpenInput(const std::string& path) { return m_input.Open(path, CTextFile::Bom::Skip); }
 
 bool CBaseConverter::OpenOutput(const std::string& path) {
   if (m_output) std::fclose(m_output);

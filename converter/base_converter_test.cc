@@ -200,7 +200,8 @@ TEST_F(BaseConverterTest, ChecksWithoutOutput) {
   ASSERT_TRUE(converter.OpenInput(Write("in.hex", "3000\nx\n12\n")));
   converter.SetBase(16);
   EXPECT_EQ(converter.Convert(), 2);
-  EXPECT_EQ(target.entries.size(), 2u);
+  EXPECT_EQ(target.entries, (Messages{{2, "Line 2: Unexpected character 'x'"},
+                                      {3, "Line 3: Expected 4 hex digits, found 2"}}));
   EXPECT_TRUE(converter.Close());
 }
 

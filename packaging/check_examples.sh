@@ -1,9 +1,10 @@
 #!/bin/sh
 # Assembles every example program and converts every example .bin and .hex, all expecting
-# success; a .bin and a .hex of the same name must give the same object file.
-#   check_examples.sh LC2AS LC2CONV EXAMPLES SCRATCH
+# success; a .bin and a .hex of the same name must give the same object file. What the guide
+# shows of hello.asm's listing and symbols must be what lc2as writes.
+#   check_examples.sh LC2AS LC2CONV EXAMPLES SCRATCH README
 set -u
-lc2as=$1 lc2conv=$2 examples=$3 scratch=$4
+lc2as=$1 lc2conv=$2 examples=$3 scratch=$4 readme=$5
 rm -rf "$scratch"
 mkdir -p "$scratch/asm" "$scratch/bin" "$scratch/hex"
 cp "$examples"/*.asm "$scratch/asm/"
@@ -51,6 +52,23 @@ for text in "$scratch"/bin/*.bin; do
   cmp "$scratch/bin/$stem.obj" "$scratch/hex/$stem.obj" ||
     fail "$stem.bin and $stem.hex give different object files"
 done
+
+# The guide quotes the first lines of hello.lst, in the block after "The listing of `hello.asm`
+# begins:", and names hello.sym's symbols and addresses under its four-line header.
+hello=$scratch/asm/hello
+awk '/^The listing of `hello.asm` begins:/ { found = 1; next }
+     found && /^```$/ { if (inside) exit; inside = 1; next }
+     inside' "$readme" >"$scratch/guide.lst"
+[ -s "$scratch/guide.lst" ] || fail "the guide quotes no listing of hello.asm"
+head -n "$(wc -l <"$scratch/guide.lst")" "$hello.lst" | tr -d '\r' >"$scratch/hello-start.lst"
+diff "$scratch/guide.lst" "$scratch/hello-start.lst" >"$scratch/listing.diff" ||
+  fail "the guide's listing of hello.asm is not what lc2as writes: $(cat "$scratch/listing.diff")"
+guide_symbols=$(tr '\n' ' ' <"$readme" | grep -o 'The symbol file lists [^.]* under a four-line header' |
+  grep -o '`[^`]*` at [0-9A-F]*' | tr -d '`' | sed 's/ at / /')
+[ -n "$guide_symbols" ] || fail "the guide names no symbols of hello.sym"
+written_symbols=$(tr -d '\r' <"$hello.sym" | sed '1,4d' | sed 's,^//[[:space:]]*,,; s/[[:space:]][[:space:]]*/ /g')
+[ "$guide_symbols" = "$written_symbols" ] ||
+  fail "the guide's symbols of hello.asm ($guide_symbols) are not hello.sym's ($written_symbols)"
 
 [ $status -eq 0 ] && echo "all examples assembled and converted"
 exit $status

@@ -86,8 +86,15 @@ for file in copyright changelog.gz README.md examples/hello.asm; do
 done
 
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -q '^\./md5sums$' || fail "the package has no md5sums"
-for conffile in $(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null); do
+conffiles=$(dpkg-deb --ctrl-tarfile "$deb" | tar -xO ./conffiles 2>/dev/null)
+for conffile in $conffiles; do
   [ -f "$root$conffile" ] || fail "conffile $conffile is not in the package"
+done
+# Without the conffiles entry an upgrade would overwrite a course's own Carrowby settings.
+for program in "$@"; do
+  [ "$program" = carrowby ] || continue
+  printf '%s\n' "$conffiles" | grep -qx /etc/carrowby/carrowby.conf ||
+    fail "the package does not list /etc/carrowby/carrowby.conf as a conffile"
 done
 
 if command -v lintian >/dev/null; then

@@ -3,7 +3,7 @@
 #include <QTextBlock>
 
 #include "message_sink.h"
-#include "test_support.h"
+#include "quarvel_fixture.h"
 
 class ErrorViewTest : public QObject {
   Q_OBJECT
@@ -80,65 +80,52 @@ class ErrorViewTest : public QObject {
 
   void goToMessageLine_data() {
     QTest::addColumn<int>("line");
+    QTest::addColumn<int>("scrolledTo");
     QTest::addColumn<int>("firstVisible");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("visible: no scroll") << 15 << 0 << "line 15";
-    QTest::newRow("below: centred") << 100 << 89 << "line 100";
-    QTest::newRow("last shown line") << 20 << 0 << "line 20";
-    QTest::newRow("first hidden line") << 21 << 10 << "line 21";
-    QTest::newRow("empty line: its break") << 17 << 0 << QString(QChar::ParagraphSeparator);
-    QTest::newRow("last line: as far as the text allows") << 200 << -1 << "line 200";
+    QTest::addColumn<int>("caretLine");
+    QTest::addColumn<int>("caretColumn");
+    QTest::addColumn<bool>("editorFocused");
+    QTest::newRow("visible: no scroll") << 15 << 0 << 0 << "line 15" << 14 << -1 << true;
+    QTest::newRow("below: centred") << 100 << 0 << 89 << "line 100" << 99 << -1 << true;
+    QTest::newRow("above: centred") << 100 << 150 << 89 << "line 100" << 99 << -1 << true;
+    QTest::newRow("last shown line") << 20 << 0 << 0 << "line 20" << 19 << -1 << true;
+    QTest::newRow("first hidden line") << 21 << 0 << 10 << "line 21" << 20 << -1 << true;
+    QTest::newRow("empty line: its break")
+        << 17 << 0 << 0 << QString(QChar::ParagraphSeparator) << 16 << -1 << true;
+    QTest::newRow("last line: as far as the text allows")
+        << 200 << 0 << -1 << "line 200" << 199 << -1 << true;
+    // An entry without a line leaves the editor's selection and view, and the focus in the pane.
+    QTest::newRow("no line: nothing changes") << 0 << 0 << 0 << "e " << 0 << 5 << false;
+    // A line beyond a text shortened since the translation puts the caret at the very end.
+    QTest::newRow("past the end: caret at the end") << 500 << 0 << -1 << "" << 199 << 8 << true;
   }
 
   // A double-click centres a line that is out of view, selects it and focuses the editor.
   void goToMessageLine() {
     QFETCH(int, line);
+    QFETCH(int, scrolledTo);
     QFETCH(int, firstVisible);
     QFETCH(QString, selected);
+    QFETCH(int, caretLine);
+    QFETCH(int, caretColumn);
+    QFETCH(bool, editorFocused);
     QVERIFY(ShowTwentyOf200Lines());
+    f->editor()->SetSel(3, 5);
+    f->editor()->verticalScrollBar()->setValue(scrolledTo);
     f->pane()->AddMessage(line, QString("Line %1: something").arg(line));
     f->pane()->m_wndList->setFocus();
     DoubleClick(0);
     if (firstVisible < 0) firstVisible = f->editor()->verticalScrollBar()->maximum();
     QCOMPARE(f->editor()->GetFirstVisibleLine(), firstVisible);
     QCOMPARE(f->editor()->textCursor().selectedText(), selected);
-    QCOMPARE(f->editor()->LineFromCaret(), line - 1);
-    QVERIFY(f->editor()->hasFocus());
-    QCOMPARE(f->frame()->GetActiveView(), static_cast<platform::CommandTarget*>(f->editor()));
-  }
-
-  // Going back up from far below also centres the line.
-  void goToLineAbove() {
-    QVERIFY(ShowTwentyOf200Lines());
-    f->editor()->verticalScrollBar()->setValue(150);
-    f->pane()->AddMessage(100, "Line 100: x");
-    f->pane()->m_wndList->setCurrentIndex(f->pane()->m_wndList->model()->index(0, 0));
-    f->pane()->GoToMessageLine();
-    QCOMPARE(f->editor()->GetFirstVisibleLine(), 89);
-  }
-
-  // An entry without a line changes nothing in the editor.
-  void lineZeroDoesNothing() {
-    QVERIFY(ShowTwentyOf200Lines());
-    f->editor()->SetSel(3, 5);
-    f->pane()->AddMessage(0, "Pass 1 - 0 error(s)");
-    f->pane()->m_wndList->setFocus();
-    DoubleClick(0);
-    QCOMPARE(f->editor()->textCursor().selectionStart(), 3);
-    QCOMPARE(f->editor()->textCursor().selectionEnd(), 5);
-    QCOMPARE(f->editor()->GetFirstVisibleLine(), 0);
-    QVERIFY(f->pane()->m_wndList->hasFocus());
-  }
-
-  // A line beyond a text shortened since the translation puts the caret at the end.
-  void linePastTheEnd() {
-    QVERIFY(ShowTwentyOf200Lines());
-    f->pane()->AddMessage(500, "Line 500: gone");
-    f->pane()->m_wndList->setFocus();
-    DoubleClick(0);
-    QVERIFY(!f->editor()->textCursor().hasSelection());
-    QCOMPARE(f->editor()->textCursor().position(), f->editor()->document()->characterCount() - 1);
-    QVERIFY(f->editor()->hasFocus());
+    QCOMPARE(f->editor()->LineFromCaret(), caretLine);
+    if (caretColumn >= 0) QCOMPARE(f->editor()->textCursor().positionInBlock(), caretColumn);
+    QCOMPARE(f->editor()->hasFocus(), editorFocused);
+    QCOMPARE(f->pane()->m_wndList->hasFocus(), !editorFocused);
+    if (editorFocused) {
+      QCOMPARE(f->frame()->GetActiveView(), static_cast<platform::CommandTarget*>(f->editor()));
+    }
   }
 
   // The pane holds a hundred thousand entries in order, and clearing removes them all.

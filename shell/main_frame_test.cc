@@ -9,8 +9,8 @@
 #include <QToolBar>
 
 #include "command_ids.h"
+#include "quarvel_fixture.h"
 #include "split_layout.h"
-#include "test_support.h"
 
 Q_DECLARE_METATYPE(QList<QKeySequence>)
 

@@ -58,7 +58,8 @@ class PrintSwitchesTest : public QObject {
     QVERIFY(!SelectNamedPrinter(printer, "No Such Printer 42"));
     QVERIFY(!SelectNamedPrinter(printer, ""));
     QCOMPARE(printer.printerName(), before);
-    if (QPrinterInfo::defaultPrinter().isNull()) QVERIFY(!SelectDefaultPrinter(printer));
+    if (!QPrinterInfo::defaultPrinter().isNull()) QSKIP("this machine has a default printer to fall back on");
+    QVERIFY(!SelectDefaultPrinter(printer));
   }
 };
 

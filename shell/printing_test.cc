@@ -49,23 +49,25 @@ class PrintingTest : public QObject {
   void fromEitherPane() {
     QFETCH(bool, fromPane);
     QuarvelFixture q;
+    QVERIFY(q.Start());
     q.Type("ADD R1, R1, #1\nHALT\n");
-    q.pane().AddMessage(0, "Starting Pass 1...");
+    q.pane()->AddMessage(0, "Starting Pass 1...");
     const QString pdf = m_dir.filePath(fromPane ? "pane.pdf" : "editor.pdf");
     PrintInto(q.dialogs, pdf);
-    q.Press(fromPane ? static_cast<QWidget*>(&q.pane()) : &q.editor(), Qt::Key_P, Qt::ControlModifier);
+    q.Press(fromPane ? static_cast<QWidget*>(q.pane()) : q.editor(), Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(q.dialogs.printCalls, 1);
     QCOMPARE(Texts(ReadPdfWords(pdf)), QStringList({"ADD", "R1,", "R1,", "#1", "HALT"}));
     QCOMPARE(PdfTitle(pdf), "Untitled");
-    QVERIFY(q.doc().IsModified());
+    QVERIFY(q.doc()->IsModified());
     QVERIFY(q.dialogs.saveRequests.empty());
   }
 
   // Guards Print running on an empty text, from the key or the menu.
   void disabledWithEmptyEditor() {
     QuarvelFixture q;
+    QVERIFY(q.Start());
     QVERIFY(!q.app->Router().Update(ID_FILE_PRINT).enabled);
-    q.Press(&q.editor(), Qt::Key_P, Qt::ControlModifier);
+    q.Press(q.editor(), Qt::Key_P, Qt::ControlModifier);
     QVERIFY(!q.app->Router().Execute(ID_FILE_PRINT));
     QCOMPARE(q.dialogs.printCalls, 0);
     q.Type("x");
@@ -75,6 +77,7 @@ class PrintingTest : public QObject {
   // Guards Print Setup's choice being lost before the next job.
   void setupServesLaterJobs() {
     QuarvelFixture q;
+    QVERIFY(q.Start());
     q.Type("HALT\n");
     q.dialogs.printSetupAnswer = [](QPrinter& printer) {
       printer.setPageOrientation(QPageLayout::Landscape);
@@ -93,10 +96,11 @@ class PrintingTest : public QObject {
   // Guards the command line's print run asking for a dialog, or printing something else.
   void printFileWithoutDialog() {
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString source = WriteFile("prog.asm", ".ORIG x3000\r\n\tHALT\r\n.END\r\n");
     const QString pdf = m_dir.filePath("file.pdf");
-    q.doc().Printer().setOutputFormat(QPrinter::PdfFormat);
-    q.doc().Printer().setOutputFileName(pdf);
+    q.doc()->Printer().setOutputFormat(QPrinter::PdfFormat);
+    q.doc()->Printer().setOutputFileName(pdf);
     QVERIFY(q.app->PrintFile(source));
     QCOMPARE(q.dialogs.printCalls, 0);
     QCOMPARE(Texts(ReadPdfWords(pdf)), QStringList({".ORIG", "x3000", "HALT", ".END"}));

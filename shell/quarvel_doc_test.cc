@@ -11,7 +11,7 @@
 #include <optional>
 
 #include "command_ids.h"
-#include "test_support.h"
+#include "quarvel_fixture.h"
 #include "translation_pause.h"
 
 namespace {
@@ -236,25 +236,34 @@ class QuarvelDocTest : public QObject {
     }
   }
 
-  // A file that cannot be opened leaves the document as it was.
-  void openMissingFile() {
+  void openRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");  // empty: whatever the system says
+    QTest::newRow("missing file") << "missing.asm"
+                                  << "No such file or directory";
+    QTest::newRow("folder") << "folder.asm"
+                            << "";
+  }
+  // A path that holds no readable file is refused with one box, before anything of the open
+  // document changes: its name, its text, its state and the pane's entries stay.
+  void openRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QVERIFY(QDir(f->dir.path()).mkpath("folder.asm"));
     const QString path = f->Write("kept.asm", "kept\n");
     QVERIFY(f->doc()->OpenDocumentFile(path));
-    QVERIFY(!f->doc()->OpenDocumentFile(f->Path("missing.asm")));
+    f->pane()->AddMessage(0, "Pass 1 - 0 error(s)");
+    QVERIFY(!f->doc()->OpenDocumentFile(f->Path(name)));
     QCOMPARE(f->dialogs.boxes.size(), size_t(1));
-    QCOMPARE(f->dialogs.boxes[0].text,
-             "Failed to open document.\n\n" + f->Path("missing.asm") + ": No such file or directory");
+    const QString text = f->dialogs.boxes[0].text;
+    QVERIFY2(text.startsWith("Failed to open document.\n\n" + f->Path(name) + ": "), qPrintable(text));
+    if (!reason.isEmpty()) QVERIFY2(text.endsWith(": " + reason), qPrintable(text));
+    QCOMPARE(f->doc()->GetPathName(), path);
     QCOMPARE(f->doc()->GetTitle(), QString("kept.asm"));
+    QCOMPARE(f->frame()->windowTitle(), QString("Quarvel - kept.asm"));
     QCOMPARE(f->editor()->toPlainText(), QString("kept\n"));
-  }
-
-  // A folder is no document: it is refused before anything of the document changes.
-  void openFolder() {
-    QVERIFY(QDir(f->dir.path()).mkpath("folder.asm"));
-    QVERIFY(!f->doc()->OpenDocumentFile(f->Path("folder.asm")));
-    QCOMPARE(f->dialogs.boxes.size(), size_t(1));
-    QVERIFY(
-        f->dialogs.boxes[0].text.startsWith("Failed to open document.\n\n" + f->Path("folder.asm") + ": "));
+    QVERIFY(!f->doc()->IsModified());
+    QCOMPARE(f->pane()->MessageCount(), 1);
   }
 
   // Opening clears the message pane; New keeps the last translation's entries.
@@ -562,6 +571,7 @@ class QuarvelDocTest : public QObject {
     failing.app = std::make_unique<CQuarvelApp>();
     QVERIFY(QDir(failing.dir.path()).mkpath("folder.asm"));
     QVERIFY(!failing.app->InitInstance(ParseCommandLine({failing.Path("folder.asm")})));
+    QCOMPARE(failing.app->ExitCode(), 1);  // the status the program ends with
     QCOMPARE(failing.dialogs.boxes.size(), size_t(1));
     QVERIFY(failing.dialogs.boxes[0].text.startsWith("Failed to open document.\n\n" +
                                                      failing.Path("folder.asm")));

@@ -7,7 +7,7 @@
 #include "command_ids.h"
 #include "editor_font.h"
 #include "find_dialog.h"
-#include "test_support.h"
+#include "quarvel_fixture.h"
 
 class QuarvelViewTest : public QObject {
   Q_OBJECT

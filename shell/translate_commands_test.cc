@@ -74,11 +74,12 @@ class TranslateCommandsTest : public QObject {
   // Guards the five progress lines out of order, the spill warning misplaced, and missing files;
   // this case pays the real half-second pause, as the product does.
   void assembleWritesTheFiveFiles() {
-    QuarvelFixture q(true);
+    QuarvelFixture q(QuarvelFixture::Pause::Real);
+    QVERIFY(q.Start());
     const QString folder = Folder();
     const QString source = Write(folder + "/prog.asm", ".ORIG x31FF\r\nADD R1, R1, #1\r\nHALT\r\n.END\r\n");
-    QVERIFY(q.doc().OpenDocumentFile(source));
-    q.Press(&q.editor(), Qt::Key_F7);
+    QVERIFY(q.doc()->OpenDocumentFile(source));
+    q.Press(q.editor(), Qt::Key_F7);
     QCOMPARE(q.Messages(),
              QStringList({"Assembling " + source + "...", "Starting Pass 1...", "Pass 1 - 0 error(s)",
                           "Starting Pass 2...", kSpill, "Pass 2 - 0 error(s)"}));
@@ -87,7 +88,7 @@ class TranslateCommandsTest : public QObject {
     }
     QCOMPARE(ReadAll(folder + "/prog.obj"), QByteArray::fromHex("31ff1261f025"));
     QVERIFY(q.dialogs.boxes.empty());
-    QCOMPARE(q.doc().m_nErrors, 0);
+    QCOMPARE(q.doc()->m_nErrors, 0);
     QVERIFY(!CurrentTranslationTarget());
     QVERIFY(!QApplication::overrideCursor());
   }
@@ -103,14 +104,15 @@ class TranslateCommandsTest : public QObject {
   // by that relative name instead of its full path.
   void relativeNameReportsTheFullPath() {
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString folder = Folder();
     const QString source = Write(folder + "/prog.asm", ".ORIG x3000\nHALT\n.END\n");
     const QString before = QDir::currentPath();
     QVERIFY(QDir::setCurrent(folder));
-    const bool opened = q.doc().OpenDocumentFile("prog.asm");
+    const bool opened = q.doc()->OpenDocumentFile("prog.asm");
     QDir::setCurrent(before);
     QVERIFY(opened);
-    QCOMPARE(q.doc().GetPathName(), QFileInfo(source).absoluteFilePath());
+    QCOMPARE(q.doc()->GetPathName(), QFileInfo(source).absoluteFilePath());
     QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
     QCOMPARE(q.Messages().value(0), "Assembling " + QFileInfo(source).absoluteFilePath() + "...");
   }
@@ -120,14 +122,15 @@ class TranslateCommandsTest : public QObject {
     QFETCH(bool, toolBar);
     QFETCH(bool, fromPane);
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString source = Write(Folder() + "/prog.asm", ".ORIG x3000\nHALT\n.END\n");
-    QVERIFY(q.doc().OpenDocumentFile(source));
-    q.frame().SetActiveView(fromPane ? static_cast<QWidget*>(&q.pane()) : &q.editor());
-    q.frame().UpdateCommandUI();
-    QAction* assemble = q.frame().Action(ID_TRANSLATE_ASSEMBLE);
+    QVERIFY(q.doc()->OpenDocumentFile(source));
+    q.frame()->SetActiveView(fromPane ? static_cast<QWidget*>(q.pane()) : q.editor());
+    q.frame()->UpdateCommandUI();
+    QAction* assemble = q.frame()->Action(ID_TRANSLATE_ASSEMBLE);
     QVERIFY(assemble && assemble->isEnabled());
     if (toolBar) {
-      QWidget* button = q.frame().m_wndToolBar->widgetForAction(assemble);
+      QWidget* button = q.frame()->m_wndToolBar->widgetForAction(assemble);
       QVERIFY(button);
       QTest::mouseClick(button, Qt::LeftButton);
     } else {
@@ -141,10 +144,11 @@ class TranslateCommandsTest : public QObject {
   // and the target.
   void pauseComesAfterTheClearing() {
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString source = Write(Folder() + "/prog.asm", ".ORIG x3000\nHALT\n.END\n");
-    QVERIFY(q.doc().OpenDocumentFile(source));
-    q.pane().AddMessage(0, "left from before");
-    QWidget* list = q.pane().m_wndList->viewport();
+    QVERIFY(q.doc()->OpenDocumentFile(source));
+    q.pane()->AddMessage(0, "left from before");
+    QWidget* list = q.pane()->m_wndList->viewport();
     QTRY_VERIFY(ColoursShown(list) > 1);
     int entriesDuringPause = -1, coloursDuringPause = -1;
     bool waitCursor = false, targetSet = false, secondRefused = false;
@@ -152,11 +156,11 @@ class TranslateCommandsTest : public QObject {
       q.pauses.push_back(ms);
       secondRefused = !q.app->Router().Update(ID_TRANSLATE_BASE2).enabled &&
                       !q.app->Router().Update(ID_FILE_PRINT).enabled;
-      entriesDuringPause = q.pane().MessageCount();
+      entriesDuringPause = q.pane()->MessageCount();
       coloursDuringPause = ColoursShown(list);
       waitCursor =
           QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-      targetSet = CurrentTranslationTarget() == &q.doc();
+      targetSet = CurrentTranslationTarget() == q.doc();
     });
     QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
     QCOMPARE(q.pauses, std::vector<int>({500}));
@@ -165,41 +169,43 @@ class TranslateCommandsTest : public QObject {
     QVERIFY(waitCursor);
     QVERIFY(targetSet);
     QVERIFY(secondRefused);
-    QCOMPARE(q.pane().MessageCount(), 5);
+    QCOMPARE(q.pane()->MessageCount(), 5);
   }
 
   // Guards a faulty source going on to pass 2, writing files, or listing entries a double-click
   // cannot follow to their line.
   void faultySourceListsItsErrors() {
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString folder = Folder();
     const QString source = Write(folder + "/bad.asm", ".ORIG x3000\nADD R8, R1, #16\nHALT\n.END\n");
-    QVERIFY(q.doc().OpenDocumentFile(source));
-    q.Press(&q.pane(), Qt::Key_F7);
+    QVERIFY(q.doc()->OpenDocumentFile(source));
+    q.Press(q.pane(), Qt::Key_F7);
     QCOMPARE(q.Messages(),
              QStringList(
                  {"Assembling " + source + "...", "Starting Pass 1...", "Line 2: Register 8 does not exist",
                   "Line 2: 16 can not be represented as a signed number in 5 bits", "Pass 1 - 2 error(s)"}));
-    QCOMPARE(q.doc().m_nErrors, 2);
+    QCOMPARE(q.doc()->m_nErrors, 2);
     QVERIFY(!Exists(folder + "/bad.obj"));
     QVERIFY(!Exists(folder + "/bad.lst"));
     QVERIFY(q.dialogs.boxes.empty());
     q.DoubleClickEntry(3);
-    QCOMPARE(q.editor().textCursor().selectedText(), "ADD R8, R1, #16");
-    QVERIFY(q.editor().hasFocus());
+    QCOMPARE(q.editor()->textCursor().selectedText(), "ADD R8, R1, #16");
+    QVERIFY(q.editor()->hasFocus());
   }
 
   // Guards a pane that stays at its top, hiding the run's summary below the first few errors.
   void paneScrollsToTheSummary() {
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString folder = Folder();
     QByteArray source = ".ORIG x3000\n";
     for (int i = 0; i < 12; ++i) source += "ADD R8, R1, R1\n";
-    QVERIFY(q.doc().OpenDocumentFile(Write(folder + "/many.asm", source + ".END\n")));
-    q.Press(&q.editor(), Qt::Key_F7);
-    QListView& list = *q.pane().m_wndList;
-    const int last = q.pane().MessageCount() - 1;
-    QCOMPARE(q.pane().MessageText(last), QString("Pass 1 - 12 error(s)"));
+    QVERIFY(q.doc()->OpenDocumentFile(Write(folder + "/many.asm", source + ".END\n")));
+    q.Press(q.editor(), Qt::Key_F7);
+    QListView& list = *q.pane()->m_wndList;
+    const int last = q.pane()->MessageCount() - 1;
+    QCOMPARE(q.pane()->MessageText(last), QString("Pass 1 - 12 error(s)"));
     const QRect shown = list.viewport()->rect();
     QVERIFY(shown.contains(list.visualRect(list.model()->index(last, 0))));
     QVERIFY2(!shown.contains(list.visualRect(list.model()->index(0, 0))), "every entry fits the pane");
@@ -231,11 +237,12 @@ class TranslateCommandsTest : public QObject {
     QFETCH(QString, object);
     QFETCH(int, base);
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString folder = Folder();
     QDir(folder).mkpath(QFileInfo(folder + "/" + name).path());
     const QString source = Write(folder + "/" + name, digits);
-    QVERIFY(q.doc().OpenDocumentFile(source));
-    q.Press(&q.editor(), key);
+    QVERIFY(q.doc()->OpenDocumentFile(source));
+    q.Press(q.editor(), key);
     QCOMPARE(q.Messages(), QStringList({QString("Converting %1 from base %2...").arg(source).arg(base),
                                         "Convert complete - 0 error(s)"}));
     QCOMPARE(ReadAll(folder + "/" + object), QByteArray::fromHex("30001261f025"));
@@ -245,26 +252,28 @@ class TranslateCommandsTest : public QObject {
   // Guards a cancelled save going on with the translation, or emptying the pane, or saying something.
   void cancelledSaveStopsSilently() {
     QuarvelFixture q;
+    QVERIFY(q.Start());
     q.Type(".ORIG x3000\nHALT\n.END\n");
-    q.pane().AddMessage(0, "from the last run");
-    QVERIFY(q.doc().IsModified());
-    q.Press(&q.editor(), Qt::Key_F7);
+    q.pane()->AddMessage(0, "from the last run");
+    QVERIFY(q.doc()->IsModified());
+    q.Press(q.editor(), Qt::Key_F7);
     QCOMPARE(q.dialogs.saveRequests.size(), size_t{1});
     QVERIFY(q.dialogs.boxes.empty());
     QCOMPARE(q.Messages(), QStringList({"from the last run"}));
     QVERIFY(q.pauses.empty());
-    QVERIFY(q.doc().IsModified());
+    QVERIFY(q.doc()->IsModified());
     QVERIFY(!CurrentTranslationTarget());
   }
 
   // Guards a translation of the file on disk instead of the text being edited.
   void modifiedDocumentIsSavedFirst() {
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString folder = Folder();
     q.Type(".ORIG x3000\nHALT\n.END\n");
     q.dialogs.fileAnswers.push_back(folder + "/new.asm");
-    q.Press(&q.editor(), Qt::Key_F7);
-    QVERIFY(!q.doc().IsModified());
+    q.Press(q.editor(), Qt::Key_F7);
+    QVERIFY(!q.doc()->IsModified());
     QCOMPARE(q.Messages().last(), "Pass 2 - 0 error(s)");
     QCOMPARE(ReadAll(folder + "/new.obj"), QByteArray::fromHex("3000f025"));
   }
@@ -282,13 +291,14 @@ class TranslateCommandsTest : public QObject {
     QFETCH(int, key);
     QFETCH(bool, fromPane);
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString source = Write(Folder() + "/empty.asm", "");
-    QVERIFY(q.doc().OpenDocumentFile(source));
-    q.frame().UpdateCommandUI();
+    QVERIFY(q.doc()->OpenDocumentFile(source));
+    q.frame()->UpdateCommandUI();
     for (int id : {int{ID_TRANSLATE_BASE2}, int{ID_TRANSLATE_BASE16}, int{ID_TRANSLATE_ASSEMBLE}}) {
       QVERIFY(!q.app->Router().Update(id).enabled);
     }
-    q.Press(fromPane ? static_cast<QWidget*>(&q.pane()) : &q.editor(), key);
+    q.Press(fromPane ? static_cast<QWidget*>(q.pane()) : q.editor(), key);
     QVERIFY(q.pauses.empty());
     QVERIFY(q.Messages().isEmpty());
     QVERIFY(q.dialogs.boxes.empty());
@@ -297,10 +307,11 @@ class TranslateCommandsTest : public QObject {
   // Guards the rule being read only by the menus: a stale enabled key must still do nothing.
   void emptiedTextIsCheckedAgain() {
     QuarvelFixture q;
+    QVERIFY(q.Start());
     q.Type("HALT");
-    q.frame().UpdateCommandUI();
-    q.editor().clear();
-    q.PressWithoutIdle(&q.editor(), Qt::Key_F7);
+    q.frame()->UpdateCommandUI();
+    q.editor()->clear();
+    q.PressWithoutIdle(q.editor(), Qt::Key_F7);
     QVERIFY(q.pauses.empty());
     QVERIFY(q.dialogs.saveRequests.empty());
   }
@@ -309,9 +320,10 @@ class TranslateCommandsTest : public QObject {
   // being refused, as when F7 follows the text's first keystroke in one burst of key events.
   void freshTextIsCheckedAgain() {
     QuarvelFixture q;
-    QVERIFY(!q.frame().Action(ID_TRANSLATE_ASSEMBLE)->isEnabled());
-    QVERIFY(q.doc().OpenDocumentFile(Write(Folder() + "/prog.asm", ".ORIG x3000\nHALT\n.END\n")));
-    q.PressWithoutIdle(&q.editor(), Qt::Key_F7);
+    QVERIFY(q.Start());
+    QVERIFY(!q.frame()->Action(ID_TRANSLATE_ASSEMBLE)->isEnabled());
+    QVERIFY(q.doc()->OpenDocumentFile(Write(Folder() + "/prog.asm", ".ORIG x3000\nHALT\n.END\n")));
+    q.PressWithoutIdle(q.editor(), Qt::Key_F7);
     QCOMPARE(q.pauses.size(), size_t{1});
     QCOMPARE(q.Messages().value(4), "Pass 2 - 0 error(s)");
   }
@@ -342,9 +354,10 @@ class TranslateCommandsTest : public QObject {
     QFETCH(QStringList, messages);
     QFETCH(QString, box);
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString folder = Folder();
     const QString source = Write(folder + "/prog.asm", ".ORIG x3000\nHALT\n.END\n");
-    QVERIFY(q.doc().OpenDocumentFile(source));
+    QVERIFY(q.doc()->OpenDocumentFile(source));
     if (inputGone) {
       QVERIFY(QFile::remove(source));
     } else {
@@ -365,23 +378,24 @@ class TranslateCommandsTest : public QObject {
   // Guards the lexer's fatal stop ending the editor, or leaving files, instead of ending the assembly.
   void lexerFatalEndsOnlyTheAssembly() {
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString folder = Folder();
     const QString source =
         Write(folder + "/long.asm", ".ORIG x3000\nHALT\n" + QByteArray(20000, 'B') + " RET\n.END\n");
-    QVERIFY(q.doc().OpenDocumentFile(source));
+    QVERIFY(q.doc()->OpenDocumentFile(source));
     QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
     QCOMPARE(q.Messages(),
              QStringList({"Assembling " + source + "...", "Starting Pass 1...",
                           "input buffer overflow, can't enlarge buffer because scanner uses REJECT"}));
-    QCOMPARE(q.doc().m_nErrors, 1);
+    QCOMPARE(q.doc()->m_nErrors, 1);
     QVERIFY(q.dialogs.boxes.empty());
     QVERIFY(!Exists(folder + "/long.obj"));
     QVERIFY(!CurrentTranslationTarget());
-    QVERIFY(q.frame().isVisible());
+    QVERIFY(q.frame()->isVisible());
     // The editor goes on: the next assembly runs as usual.
-    q.editor().selectAll();
+    q.editor()->selectAll();
     q.Type(".ORIG x3000\nHALT\n.END\n");
-    QVERIFY(q.doc().DoFileSave());
+    QVERIFY(q.doc()->DoFileSave());
     QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
     QCOMPARE(q.Messages().last(), "Pass 2 - 0 error(s)");
   }
@@ -405,11 +419,12 @@ class TranslateCommandsTest : public QObject {
     QFETCH(QString, name);
     QFETCH(QString, output);
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString folder = Folder();
     const QByteArray program = ".ORIG x3000\nHALT\n.END\n";
     const QString source = Write(folder + "/" + name, program);
     if (output != name) QVERIFY(QFile::link(source, folder + "/" + output));
-    QVERIFY(q.doc().OpenDocumentFile(source));
+    QVERIFY(q.doc()->OpenDocumentFile(source));
     QVERIFY(q.app->Router().Execute(command));
     QCOMPARE(q.Messages(), QStringList({"Output file " + folder + "/" + output + " is the source file " +
                                         source + ": nothing was written"}));
@@ -427,11 +442,12 @@ class TranslateCommandsTest : public QObject {
   // assembly, listed in the pane, and the next one runs.
   void outOfMemoryEndsOnlyTheAssembly() {
     QuarvelFixture q;
+    QVERIFY(q.Start());
     const QString folder = Folder();
     // 240,000 statements, each some hundred bytes in memory: far past the limit below.
     const QString source =
         Write(folder + "/big.asm", ".ORIG x3000\n" + QByteArray("RET\n").repeated(240000) + ".END\n");
-    QVERIFY(q.doc().OpenDocumentFile(source));
+    QVERIFY(q.doc()->OpenDocumentFile(source));
     rlimit saved{};
     QVERIFY(getrlimit(RLIMIT_AS, &saved) == 0);
     const rlimit limited = {AddressSpaceInUse() + (rlim_t{8} << 20), saved.rlim_max};
@@ -445,15 +461,15 @@ class TranslateCommandsTest : public QObject {
     q.frame().show();
     QVERIFY(executed);
     QCOMPARE(q.Messages().value(q.Messages().size() - 1), "Out of memory in pass 1 of " + source);
-    QCOMPARE(q.doc().m_nErrors, 1);
+    QCOMPARE(q.doc()->m_nErrors, 1);
     QVERIFY(q.dialogs.boxes.empty());
     QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
     QVERIFY(!CurrentTranslationTarget());
 
-    q.editor().selectAll();
+    q.editor()->selectAll();
     q.Type(".ORIG x3000\nHALT\n.END\n");
     QVERIFY(q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE));
-    QCOMPARE(q.doc().m_nErrors, 0);
+    QCOMPARE(q.doc()->m_nErrors, 0);
     QCOMPARE(ReadAll(folder + "/big.obj"), QByteArray::fromHex("3000f025"));
   }
 };

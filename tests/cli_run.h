@@ -24,9 +24,10 @@ struct ToolRun {
 inline ToolRun RunScript(const std::filesystem::path& folder, const std::string& script) {
   const std::string out = folder.string() + ".out";
   const std::string err = folder.string() + ".err";
-  const std::string command = "lc2as() { '" LC2AS_PATH "' \"$@\"; }; lc2conv() { '" LC2CONV_PATH
-                              "' \"$@\"; }; cd '" +
-                              folder.string() + "' && (" + script + ") >'" + out + "' 2>'" + err + "'";
+  using testing_support::ShellQuoted;
+  const std::string command = "lc2as() { " + ShellQuoted(LC2AS_PATH) + " \"$@\"; }; lc2conv() { " +
+                              ShellQuoted(LC2CONV_PATH) + " \"$@\"; }; cd " + ShellQuoted(folder) + " && (" +
+                              script + ") >" + ShellQuoted(out) + " 2>" + ShellQuoted(err);
   const int result = std::system(command.c_str());
   ToolRun run{WIFEXITED(result) ? WEXITSTATUS(result) : -1, testing_support::ReadFile(out),
               testing_support::ReadFile(err)};

@@ -12,6 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testing_support::ShellQuoted;
 
 struct ToolRun {
   int status;
@@ -24,8 +25,8 @@ class Lc2convTest : public testing_support::FolderTest {
   // Runs lc2conv with `args` (already quoted for the shell) in a subshell that runs `shellPrefix`
   // first, and collects what it printed.
   ToolRun Lc2conv(const std::string& args, const std::string& shellPrefix = "") const {
-    const std::string command = "(" + shellPrefix + " '" LC2CONV_PATH "' " + args + ") >'" + Path("stdout") +
-                                "' 2>'" + Path("stderr") + "'";
+    const std::string command = "(" + shellPrefix + " " + ShellQuoted(LC2CONV_PATH) + " " + args + ") >" +
+                                ShellQuoted(Path("stdout")) + " 2>" + ShellQuoted(Path("stderr"));
     const int raw = std::system(command.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Read("stdout"), Read("stderr")};
   }
@@ -35,6 +36,9 @@ class Lc2convTest : public testing_support::FolderTest {
 TEST_F(Lc2convTest, ExitStatusAndMessages) {
   const auto clean = Write("clean.hex", "3000\r\nABCD\r\n");
   const auto faulty = Write("faulty.bin", "0011000000000000\nx\n0101\n");
+  const auto marked = Write("marked.hex",
+                            "\xEF\xBB\xBF"
+                            "3000\r\nx\r\nABCD\r\n");
   Write("blocked.bin", "0000000000000001\n");
   fs::create_directory(dir_ / "blocked.obj");
   fs::create_directory(dir_ / "folder.bin");
@@ -42,7 +46,7 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
   std::string words;
   for (int i = 0; i < 1000; ++i) words += "3000\n";
   Write("full.hex", words);
-  const auto quoted = [this](const std::string& name) { return "'" + Path(name) + "'"; };
+  const auto quoted = [this](const std::string& name) { return ShellQuoted(Path(name)); };
   const struct {
     const char* name;
     std::string args;
@@ -62,6 +66,8 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
        faulty + ":2: error: Unexpected character 'x'\n" + faulty + ":3: error: Expected 16 bits, found 4\n",
        ""},
       {"gnu clean", "-16 --gnu " + quoted("clean.hex"), 0, "", ""},
+      {"byte-order mark: left out, lines counted as before", "--gnu -16 " + quoted("marked.hex"), 1,
+       marked + ":2: error: Unexpected character 'x'\n", ""},
       {"input missing", "-2 " + quoted("missing.bin"), 3, "", "Unable to open file for reading\n"},
       {"read error", "-2 " + quoted("folder.bin"), 3,
        "Converting " + Path("folder.bin") + " from base 2...\n", "Unable to open file for reading\n"},
@@ -82,6 +88,7 @@ TEST_F(Lc2convTest, ExitStatusAndMessages) {
   }
   EXPECT_EQ(Read("clean.obj"), std::string("\x30\x00\xAB\xCD", 4));
   EXPECT_EQ(Read("faulty.obj"), std::string("\x30\x00", 2));
+  EXPECT_EQ(Read("marked.obj"), std::string("\x30\x00\xAB\xCD", 4));
 }
 
 // --help and --version answer on stdout; a wrong command line is refused before any file is touched.
@@ -89,11 +96,12 @@ TEST_F(Lc2convTest, HelpVersionAndUsage) {
   auto run = Lc2conv("--help");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("Usage: lc2conv", 0), 0u) << run.out;
+  const std::string usage = run.out;
   run = Lc2conv("--version");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "lc2conv " QUARVEL_VERSION "\n");
   Write("x.bin", "0000000000000001\n");
-  const std::string file = "'" + Path("x.bin") + "'";
+  const std::string file = ShellQuoted(Path("x.bin"));
   const std::vector<std::string> wrong = {
       "", "-2", file, "-8 " + file, "-2 -16 " + file, "-2 " + file + " " + file, "--bogus -2 " + file};
   for (const auto& args : wrong) {
@@ -101,7 +109,9 @@ TEST_F(Lc2convTest, HelpVersionAndUsage) {
     run = Lc2conv(args);
     EXPECT_EQ(run.status, 64);
     EXPECT_EQ(run.out, "");
+    // One line of reason, then the usage that --help prints.
     EXPECT_EQ(run.err.rfind("lc2conv: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.substr(run.err.find('\n') + 1), usage);
   }
   EXPECT_FALSE(fs::exists(dir_ / "x.obj"));
   run = Lc2conv(file + " -16");

@@ -15,6 +15,7 @@ namespace {
 
 using testing_support::ReadFile;
 using testing_support::Recorder;
+using testing_support::ShellQuoted;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
@@ -66,11 +67,11 @@ TEST(RoundTrip, ThroughTheTools) {
   for (uint32_t seed = 1; seed <= kProgramsThroughTools; ++seed) {
     SCOPED_TRACE("program of seed " + std::to_string(seed));
     WriteFile(base + ".asm", GenerateCleanProgram(seed).source);
-    ASSERT_EQ(RunTool("'" LC2AS_PATH "' '" + base + ".asm'"), 0);
+    ASSERT_EQ(RunTool(ShellQuoted(LC2AS_PATH) + " " + ShellQuoted(base + ".asm")), 0);
     const std::string object = ReadFile(base + ".obj");
-    EXPECT_EQ(RunTool("'" LC2CONV_PATH "' -2 '" + base + ".bin'"), 0);
+    EXPECT_EQ(RunTool(ShellQuoted(LC2CONV_PATH) + " -2 " + ShellQuoted(base + ".bin")), 0);
     EXPECT_EQ(ReadFile(base + ".obj"), object);
-    EXPECT_EQ(RunTool("'" LC2CONV_PATH "' -16 '" + base + ".hex'"), 0);
+    EXPECT_EQ(RunTool(ShellQuoted(LC2CONV_PATH) + " -16 " + ShellQuoted(base + ".hex")), 0);
     EXPECT_EQ(ReadFile(base + ".obj"), object);
   }
 }

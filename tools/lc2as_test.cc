@@ -9,6 +9,7 @@
 namespace {
 
 using testing_support::ReadFile;
+using testing_support::ShellQuoted;
 using testing_support::TempDir;
 using testing_support::WriteFile;
 
@@ -22,8 +23,8 @@ struct ToolRun {
 
 // Runs lc2as in `dir` (so messages name FILE as given) with the arguments, already quoted.
 ToolRun RunLc2as(const TempDir& dir, const std::string& arguments) {
-  const std::string command =
-      "cd '" + dir.path().string() + "' && '" LC2AS_PATH "' " + arguments + " >lc2as.out 2>lc2as.err";
+  const std::string command = "cd " + ShellQuoted(dir.path()) + " && " + ShellQuoted(LC2AS_PATH) + " " +
+                              arguments + " >lc2as.out 2>lc2as.err";
   const int result = std::system(command.c_str());
   return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, ReadFile(dir / "lc2as.out"),
           ReadFile(dir / "lc2as.err")};
@@ -66,12 +67,15 @@ TEST(Lc2as, Contract) {
        "", true},
       {"the warning alone, GNU form", spill, "--gnu prog.asm", 0,
        "prog.asm: warning: Machine code spills over the memory page boundary\n", "", true},
+      {"byte-order mark before a clean program", "\xEF\xBB\xBF.ORIG x3000\nHALT\n.END\n", "prog.asm", 0,
+       kClean, "", true},
+      {"byte-order mark, lines counted as before", "\xEF\xBB\xBF" + errors, "--gnu prog.asm", 1,
+       "prog.asm:2: error: Register 8 does not exist\n", "", false},
       {"unreadable file", "", "prog.asm", 3, "Assembling prog.asm...\nStarting Pass 1...\n",
        "Unexpected error reading input file\n", false},
       {"lexer fatal condition", ".ORIG x3000\n" + std::string(20000, 'A') + "\n.END\n", "--gnu prog.asm", 2,
        "", "prog.asm:2: fatal: input buffer overflow, can't enlarge buffer because scanner uses REJECT\n",
        false},
-      {"wrong command line", ".ORIG x3000\nHALT\n.END\n", "--frobnicate prog.asm", 64, "", "", false},
   };
   for (const ContractCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -80,11 +84,37 @@ TEST(Lc2as, Contract) {
     const ToolRun run = RunLc2as(dir, c.arguments);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
-    if (c.status != 64) {
-      EXPECT_EQ(run.err, c.err);
-    }
+    EXPECT_EQ(run.err, c.err);
     for (const char* extension : kExtensions) {
       EXPECT_EQ(std::filesystem::exists(dir / ("prog" + std::string(extension))), c.written) << extension;
+    }
+  }
+}
+
+// A wrong command line is refused with status 64, before any file is touched: the reason, then the
+// usage that --help prints, all on stderr.
+TEST(Lc2as, WrongCommandLine) {
+  const struct {
+    const char* arguments;
+    const char* reason;
+  } cases[] = {
+      {"", "lc2as: no FILE given\n"},
+      {"--gnu", "lc2as: no FILE given\n"},
+      {"--frobnicate prog.asm", "lc2as: unknown option '--frobnicate'\n"},
+      {"prog.asm prog.asm", "lc2as: only one FILE may be given\n"},
+  };
+  TempDir dir;
+  const std::string usage = RunLc2as(dir, "--help").out;
+  ASSERT_EQ(usage.rfind("Usage: lc2as [--gnu] FILE\n", 0), 0u) << usage;
+  WriteFile(dir / "prog.asm", ".ORIG x3000\nHALT\n.END\n");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const ToolRun run = RunLc2as(dir, c.arguments);
+    EXPECT_EQ(run.status, 64);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.reason + usage);
+    for (const char* extension : kExtensions) {
+      EXPECT_FALSE(std::filesystem::exists(dir / ("prog" + std::string(extension)))) << extension;
     }
   }
 }
@@ -115,7 +145,7 @@ TEST(Lc2as, OutputNames) {
     TempDir dir;
     std::filesystem::create_directory(dir / "my.dir");
     WriteFile(dir / c.source, ".ORIG x3000\nHALT\n.END\n");
-    EXPECT_EQ(RunLc2as(dir, std::string("'") + c.source + "'").status, 0);
+    EXPECT_EQ(RunLc2as(dir, ShellQuoted(c.source)).status, 0);
     EXPECT_EQ(ReadFile(dir / (c.base + std::string(".hex"))), "3000\r\nF025\r\n");
   }
 }
@@ -133,8 +163,8 @@ TEST(Lc2as, ConverterRebuildsTheObjectFile) {
     SCOPED_TRACE(extension);
     const std::string copy = std::string("copy") + extension;
     std::filesystem::copy_file(dir / ("prog" + std::string(extension)), dir / copy);
-    const std::string command =
-        "cd '" + dir.path().string() + "' && '" LC2CONV_PATH "' " + base + " " + copy + " >/dev/null";
+    const std::string command = "cd " + ShellQuoted(dir.path()) + " && " + ShellQuoted(LC2CONV_PATH) + " " +
+                                base + " " + copy + " >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(ReadFile(dir / "copy.obj"), object);
   }
@@ -163,8 +193,8 @@ TEST(Lc2as, LostStandardOutputFails) {
     WriteFile(dir / "prog.asm", ".ORIG x3000\nHALT\n.END\n");
     WriteFile(dir / "errors.asm", ".ORIG x3000\nADD R8, R1, R1\n.END\n");
     WriteFile(dir / "prog.hex", "3000\n");
-    const std::string command = "cd '" + dir.path().string() + "' && '" + c.tool + "' " + c.arguments +
-                                " >/dev/full 2>tool.err";
+    const std::string command = "cd " + ShellQuoted(dir.path()) + " && " + ShellQuoted(c.tool) + " " +
+                                c.arguments + " >/dev/full 2>tool.err";
     const int result = std::system(command.c_str());
     EXPECT_EQ(WIFEXITED(result) ? WEXITSTATUS(result) : -1, c.status);
     EXPECT_EQ(ReadFile(dir / "tool.err"), c.err);

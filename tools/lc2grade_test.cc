@@ -25,7 +25,8 @@ class Lc2grade : public FolderTest {
  protected:
   // Runs lc2grade with the arguments, already quoted, in the test's folder.
   ToolRun Run(const std::string& arguments) const {
-    const std::string command = "cd '" + dir_.string() + "' && '" LC2GRADE_PATH "' " + arguments +
+    const std::string command = "cd " + testing_support::ShellQuoted(dir_) + " && " +
+                                testing_support::ShellQuoted(LC2GRADE_PATH) + " " + arguments +
                                 " >grade.out 2>grade.err </dev/null";
     const int result = std::system(command.c_str());
     return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, Read("grade.out"), Read("grade.err")};
@@ -103,8 +104,9 @@ TEST_F(Lc2grade, GradesWhatCarrowbySentThroughRealMail) {
   for (const std::string& source : {server.MaildirPath(), server.MboxPath()}) {
     for (const char* jobs : {"1", "8"}) {
       SCOPED_TRACE(source + ", --jobs " + jobs);
-      const ToolRun run = Run("--jobs " + std::string(jobs) + " --json --csv grades.csv '" +
-                              std::string(kCountdownTests) + "' '" + source + "'");
+      const ToolRun run =
+          Run("--jobs " + std::string(jobs) + " --json --csv grades.csv " +
+              testing_support::ShellQuoted(kCountdownTests) + " " + testing_support::ShellQuoted(source));
       EXPECT_EQ(run.status, 0) << run.err;
       EXPECT_EQ(run.err, "");
       EXPECT_EQ(run.out, expected);
@@ -174,8 +176,8 @@ TEST_F(Lc2grade, DrawsProgressOnlyForLongRunsOnATerminal) {
     for (int i = 0; i < count; ++i)
       Write("class/s" + std::to_string(i) + ".asm", ".ORIG x3000\nHALT\n.END\n");
     // script(1) gives the program a terminal; its stdout still goes to a file.
-    const std::string command = "cd '" + dir_.string() +
-                                "' && script -qec \"'" LC2GRADE_PATH
+    const std::string command = "cd " + testing_support::ShellQuoted(dir_) +
+                                " && script -qec \"'" LC2GRADE_PATH
                                 "' t.toml class >grade.out\" /dev/null >terminal.txt 2>&1 </dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const bool drawn =

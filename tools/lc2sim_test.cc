@@ -24,7 +24,8 @@ struct SimRun {
 // in `dir`, or empty, never the terminal the tests may run from.
 SimRun RunLc2sim(const TempDir& dir, const std::string& arguments, const std::string& stdinText = "") {
   WriteFile(dir / "stdin", stdinText);
-  const std::string command = "cd '" + dir.path().string() + "' && '" LC2SIM_PATH "' " + arguments +
+  const std::string command = "cd " + testing_support::ShellQuoted(dir.path()) + " && " +
+                              testing_support::ShellQuoted(LC2SIM_PATH) + " " + arguments +
                               " <stdin >sim.out 2>sim.err";
   const int result = std::system(command.c_str());
   return {WIFEXITED(result) ? WEXITSTATUS(result) : -1, ReadFile(dir / "sim.out"), ReadFile(dir / "sim.err")};
