@@ -98,22 +98,22 @@ class DebuggerTest : public QObject {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(source) != source.size()) return {};
     file.close();
-    if (!q->doc().OpenDocumentFile(path)) return {};
+    if (!q->doc()->OpenDocumentFile(path)) return {};
     return path;
   }
 
-  CDebugSession& session() const { return q->frame().Debugger(); }
+  CDebugSession& session() const { return q->frame()->Debugger(); }
   CMachine& machine() const { return session().Controller().Machine(); }
   // The first pane after the idle update that follows every change.
   QString status() const {
-    q->frame().UpdateCommandUI();
-    return q->frame().Pane(0)->text();
+    q->frame()->UpdateCommandUI();
+    return q->frame()->Pane(0)->text();
   }
   QString console() const { return session().Console().toPlainText(); }
 
   // A Debug key pressed in the editor, as the user would.
   void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    q->Press(&q->editor(), key, modifiers);
+    q->Press(q->editor(), key, modifiers);
   }
   // Presses `key` and waits until the run it starts has ended.
   bool PressAndWait(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -121,20 +121,20 @@ class DebuggerTest : public QObject {
     return QTest::qWaitFor([this] { return !session().IsRunning(); }, 10000);
   }
   void BreakOnLine(int line) {
-    q->editor().setTextCursor(QTextCursor(q->editor().document()->findBlockByNumber(line - 1)));
+    q->editor()->setTextCursor(QTextCursor(q->editor()->document()->findBlockByNumber(line - 1)));
     Press(Qt::Key_F9);
   }
   QList<int> BreakpointLines() const {
     QList<int> lines;
-    for (QTextBlock block = q->editor().document()->firstBlock(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = q->editor()->document()->firstBlock(); block.isValid(); block = block.next()) {
       if (editor::HasMark(block, editor::MarkKind::Breakpoint)) lines << block.blockNumber() + 1;
     }
     return lines;
   }
-  int ExecutionLine() const { return q->editor().ExecutionLine() + 1; }
+  int ExecutionLine() const { return q->editor()->ExecutionLine() + 1; }
   // How many pixels of the margin are painted in the breakpoint's red.
   int RedPixelsInMargin() const {
-    const QImage margin = q->editor().Margin()->grab().toImage();
+    const QImage margin = q->editor()->Margin()->grab().toImage();
     int count = 0;
     for (int y = 0; y < margin.height(); ++y) {
       for (int x = 0; x < margin.width(); ++x) count += margin.pixel(x, y) == qRgb(0xd3, 0x2f, 0x2f);
@@ -143,7 +143,10 @@ class DebuggerTest : public QObject {
   }
 
  private slots:
-  void init() { q = std::make_unique<QuarvelFixture>(); }
+  void init() {
+    q = std::make_unique<QuarvelFixture>();
+    QVERIFY(q->Start());
+  }
   void cleanup() { q.reset(); }
 
   // The first run of the bundled example: assembled, run with our OS, its output and end shown.
@@ -159,10 +162,10 @@ class DebuggerTest : public QObject {
       QVERIFY2(dock->isVisible(), qPrintable(dock->objectName()));
     }
     // The program ended: it can run again, not go on.
-    q->frame().UpdateCommandUI();
-    QVERIFY(q->frame().Action(ID_DEBUG_RUN)->isEnabled());
-    QVERIFY(!q->frame().Action(ID_DEBUG_STEP_INTO)->isEnabled());
-    QVERIFY(q->frame().Pane(ID_INDICATOR_STEPS)->text().endsWith(" steps"));
+    q->frame()->UpdateCommandUI();
+    QVERIFY(q->frame()->Action(ID_DEBUG_RUN)->isEnabled());
+    QVERIFY(!q->frame()->Action(ID_DEBUG_STEP_INTO)->isEnabled());
+    QVERIFY(q->frame()->Pane(ID_INDICATOR_STEPS)->text().endsWith(" steps"));
   }
 
   // Stopped at a breakpoint, the line is lit and the registers are those lc2sim has after as many steps.
@@ -221,13 +224,13 @@ class DebuggerTest : public QObject {
     QCOMPARE(machine().Pc(), uint16_t{0x0450});
     QCOMPARE(ExecutionLine(), 0);
     QCOMPARE(session().Memory().Table()->currentIndex().row(), 0x0450);
-    q->frame().UpdateCommandUI();
-    QVERIFY(q->frame().Action(ID_DEBUG_STEP_OUT)->isEnabled());
+    q->frame()->UpdateCommandUI();
+    QVERIFY(q->frame()->Action(ID_DEBUG_STEP_OUT)->isEnabled());
     QVERIFY(PressAndWait(Qt::Key_F11, Qt::ShiftModifier));
     QCOMPARE(machine().Pc(), uint16_t{0x3002});
     QCOMPARE(console(), QString("hi"));
-    q->frame().UpdateCommandUI();
-    QVERIFY(!q->frame().Action(ID_DEBUG_STEP_OUT)->isEnabled());
+    q->frame()->UpdateCommandUI();
+    QVERIFY(!q->frame()->Action(ID_DEBUG_STEP_OUT)->isEnabled());
 
     QVERIFY(PressAndWait(Qt::Key_F11));  // into SUB
     QCOMPARE(ExecutionLine(), 7);
@@ -295,7 +298,7 @@ class DebuggerTest : public QObject {
     Open(kEcho);
     Press(Qt::Key_F8);
     QTRY_COMPARE(status(), QString("Waiting for input"));
-    q->frame().SetActiveView(&session().Console());
+    q->frame()->SetActiveView(&session().Console());
     QTest::keyClicks(&session().Console(), "ab");
     QTRY_COMPARE(console(), QString("ab"));
     QVERIFY(session().IsRunning());
@@ -308,23 +311,23 @@ class DebuggerTest : public QObject {
   // Run on a modified document saves and assembles it first; with errors nothing runs.
   void runAssemblesFirst() {
     const QString path = Open(kRunaway);
-    q->editor().moveCursor(QTextCursor::End);
+    q->editor()->moveCursor(QTextCursor::End);
     q->Type("        .END\n");
-    q->editor().setPlainText(kCalls);
-    QVERIFY(q->doc().IsModified());
+    q->editor()->setPlainText(kCalls);
+    QVERIFY(q->doc()->IsModified());
     QVERIFY(PressAndWait(Qt::Key_F8));
-    QVERIFY(!q->doc().IsModified());
+    QVERIFY(!q->doc()->IsModified());
     QCOMPARE(q->Messages().first(), "Assembling " + path + "...");
     QCOMPARE(status(), QString("Halted"));
     QCOMPARE(console(), QString("hi") + kHaltText);
 
     // An object file up to date from that run is loaded as it is, without a second assembly.
-    q->pane().ClearMessages();
+    q->pane()->ClearMessages();
     QVERIFY(PressAndWait(Qt::Key_F8));
     QCOMPARE(q->Messages(), QStringList());
     QCOMPARE(status(), QString("Halted"));
 
-    q->editor().setPlainText(".ORIG x3000\nADD R8, R1, #1\n.END\n");
+    q->editor()->setPlainText(".ORIG x3000\nADD R8, R1, #1\n.END\n");
     const uint64_t steps = session().Steps();
     Press(Qt::Key_F8);
     QVERIFY(!session().IsRunning());
@@ -375,13 +378,13 @@ class DebuggerTest : public QObject {
     Open(kCalls);
     BreakOnLine(3);
     QVERIFY(PressAndWait(Qt::Key_F8));
-    q->editor().moveCursor(QTextCursor::End);
+    q->editor()->moveCursor(QTextCursor::End);
     q->Type("; more\n");
     q->dialogs.boxAnswers = {platform::Answer::No};
     QVERIFY(PressAndWait(Qt::Key_F8));
     QCOMPARE(q->dialogs.boxes.size(), size_t{1});
     QCOMPARE(status(), QString("Halted"));
-    QVERIFY(q->doc().IsModified());
+    QVERIFY(q->doc()->IsModified());
   }
 
   // Breakpoints move with lines inserted above them, go with their deleted line, and still stop at
@@ -396,11 +399,11 @@ class DebuggerTest : public QObject {
     QVERIFY(RedPixelsInMargin() > 0);
     BreakOnLine(1);
     QCOMPARE(BreakpointLines(), QList<int>({5, 8}));
-    QTextCursor top(q->editor().document());
+    QTextCursor top(q->editor()->document());
     top.insertText("; two lines\n; above\n");
     QCOMPARE(BreakpointLines(), QList<int>({7, 10}));
     // The whole of line 7 deleted, its line break included.
-    QTextCursor line(q->editor().document()->findBlockByNumber(6));
+    QTextCursor line(q->editor()->document()->findBlockByNumber(6));
     line.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor);
     line.removeSelectedText();
     QCOMPARE(BreakpointLines(), QList<int>({9}));

@@ -454,11 +454,11 @@ class TranslateCommandsTest : public QObject {
     // The pane repaints during the run, and Qt's raster painter hands its fills to helper threads;
     // under the limit no thread can start, and the painter would wait for it forever. A hidden
     // window paints nothing.
-    q.frame().hide();
+    q.frame()->hide();
     QVERIFY(setrlimit(RLIMIT_AS, &limited) == 0);
     const bool executed = q.app->Router().Execute(ID_TRANSLATE_ASSEMBLE);
     QVERIFY(setrlimit(RLIMIT_AS, &saved) == 0);
-    q.frame().show();
+    q.frame()->show();
     QVERIFY(executed);
     QCOMPARE(q.Messages().value(q.Messages().size() - 1), "Out of memory in pass 1 of " + source);
     QCOMPARE(q.doc()->m_nErrors, 1);
