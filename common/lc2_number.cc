@@ -2,14 +2,12 @@
 
 #include <charconv>
 
-namespace {
 bool ParseDigits(std::string_view text, int base, int64_t& value) {
   if (text.empty()) return false;
   const char* end = text.data() + text.size();
   auto [stop, status] = std::from_chars(text.data(), end, value, base);
   return status == std::errc() && stop == end;
 }
-}  // namespace
 
 bool ParseLc2Number(std::string_view text, int64_t low, int64_t high, int64_t& value) {
   bool ok = false;

@@ -4,9 +4,8 @@
 
 namespace {
 
-// As good as no limit: a run of this many instructions would take hours, and the sum of it and any
-// step count stays far from wrapping.
-constexpr uint64_t kUnlimited = uint64_t{1} << 48;
+// No step limit: a run ends only with the program or on a stop request.
+constexpr uint64_t kUnlimited = UINT64_MAX;
 
 // JSR, JSRR and TRAP: the instructions Step Over runs through as one step.
 bool IsCall(uint16_t word) {

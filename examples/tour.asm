@@ -42,8 +42,11 @@ DONE    LEA   R0, PACKED
         HALT                    ; TRAP x25
 
 ; Prints the greeting; the trap names stand for TRAP with their vectors.
-SHOW    LEA   R0, HELLO
+; A TRAP puts its own return address in R7, so SHOW keeps its own first.
+SHOW    ST    R7, RETURN
+        LEA   R0, HELLO
         PUTS                    ; TRAP x22
+        LD    R7, RETURN
         RET                     ; back to the address in R7
 
 ; Input and output traps, not called by this program.
@@ -63,6 +66,7 @@ POINTER .FILL SAVED             ; one word holding a label's address
 MASK    .FILL xFF00
 MINUS   .FILL #-1
 SAVED   .BLKW 1                 ; one word of zero
+RETURN  .BLKW 1                 ; SHOW's return address
 TABLE   .BLKW 3 #9              ; three words, each 9
 HELLO   .STRINGZ "Hello from the tour.\n"
 PACKED  .FILL x6F44             ; "Do", low byte first, for PUTSP

@@ -70,7 +70,9 @@ QString UsageText() {
       "  --print FILE            print FILE on the default printer and exit (also /p FILE)\n"
       "  --print-to PRINTER FILE print FILE on PRINTER and exit (also /pt FILE PRINTER DRIVER PORT)\n"
       "  --help                  show this text and exit\n"
-      "  --version               show the version and exit\n");
+      "  --version               show the version and exit\n"
+      "\n"
+      "Exit status: 0 closed or printed, 1 start-up or printing failed, 2 the command line is wrong.\n");
 }
 
 QString VersionText() { return QStringLiteral("Quarvel v1.00 -- January 11, 2000\n"); }

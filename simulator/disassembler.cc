@@ -74,6 +74,19 @@ void AppendMnemonic(std::string& text, KeywordGroup group, int value) {
       break;
   }
 }
+
+// An instruction's mnemonic and the space before its operands.
+void AppendOperation(std::string& text, int value) {
+  AppendMnemonic(text, KeywordGroup::Operation, value);
+  text += ' ';
+}
+
+// "Ra, Rb", the two registers several forms begin with.
+void AppendRegisterPair(std::string& text, unsigned a, unsigned b) {
+  AppendRegister(text, a);
+  text += ", ";
+  AppendRegister(text, b);
+}
 }  // namespace
 
 void AppendDisassembly(std::string& text, uint16_t word) {
@@ -95,11 +108,8 @@ void AppendDisassembly(std::string& text, uint16_t word) {
     }
     case 0x1:
     case 0x5:
-      AppendMnemonic(text, KeywordGroup::Operation, static_cast<int>(opcode));
-      text += ' ';
-      AppendRegister(text, first);
-      text += ", ";
-      AppendRegister(text, second);
+      AppendOperation(text, static_cast<int>(opcode));
+      AppendRegisterPair(text, first, second);
       text += ", ";
       if (word & 0x20) {
         AppendDecimal(text, static_cast<int>(word & 0x1F) - ((word & 0x10) ? 32 : 0));
@@ -108,13 +118,11 @@ void AppendDisassembly(std::string& text, uint16_t word) {
       }
       return;
     case 0x4:
-      AppendMnemonic(text, KeywordGroup::Operation, 0x4 + (link ? kLinkValue : 0));
-      text += ' ';
+      AppendOperation(text, 0x4 + (link ? kLinkValue : 0));
       AppendHex(text, word & 0x1FF, 3);
       return;
     case 0xC:
-      AppendMnemonic(text, KeywordGroup::Operation, 0xC + (link ? kLinkValue : 0));
-      text += ' ';
+      AppendOperation(text, 0xC + (link ? kLinkValue : 0));
       AppendRegister(text, second);
       text += ", ";
       AppendDecimal(text, word & 0x3F);
@@ -124,28 +132,21 @@ void AppendDisassembly(std::string& text, uint16_t word) {
     case 0xA:
     case 0xB:
     case 0xE:
-      AppendMnemonic(text, KeywordGroup::Operation, static_cast<int>(opcode));
-      text += ' ';
+      AppendOperation(text, static_cast<int>(opcode));
       AppendRegister(text, first);
       text += ", ";
       AppendHex(text, word & 0x1FF, 3);
       return;
     case 0x6:
     case 0x7:
-      AppendMnemonic(text, KeywordGroup::Operation, static_cast<int>(opcode));
-      text += ' ';
-      AppendRegister(text, first);
-      text += ", ";
-      AppendRegister(text, second);
+      AppendOperation(text, static_cast<int>(opcode));
+      AppendRegisterPair(text, first, second);
       text += ", ";
       AppendDecimal(text, word & 0x3F);
       return;
     case 0x9:
-      AppendMnemonic(text, KeywordGroup::Operation, 0x9);
-      text += ' ';
-      AppendRegister(text, first);
-      text += ", ";
-      AppendRegister(text, second);
+      AppendOperation(text, 0x9);
+      AppendRegisterPair(text, first, second);
       return;
     case 0x8:
     case 0xD:
@@ -157,8 +158,7 @@ void AppendDisassembly(std::string& text, uint16_t word) {
         AppendMnemonic(text, KeywordGroup::TrapName, vector);
         return;
       }
-      AppendMnemonic(text, KeywordGroup::Operation, 0xF);
-      text += ' ';
+      AppendOperation(text, 0xF);
       AppendHex(text, static_cast<unsigned>(vector), 2);
       return;
     }

@@ -316,7 +316,8 @@ RunEnd CMachine::RunLoop(uint64_t limit) {
   std::array<uint16_t, 8> reg = m_reg;
   Cursor cursor{m_pc, ValueOf(m_cc), m_steps, 0, RunEnd::Running};
   const uint64_t first = m_steps;
-  const uint64_t last = m_steps + limit;
+  // Saturates: a limit past what the step count can hold means no limit.
+  const uint64_t last = limit > UINT64_MAX - m_steps ? UINT64_MAX : m_steps + limit;
   while (cursor.step < last && cursor.end == RunEnd::Running) {
     if (m_stopRequested.exchange(false, std::memory_order_relaxed)) {
       cursor.end = RunEnd::Stopped;

@@ -200,6 +200,16 @@ TEST_F(MachineTest, EndOnTheLastAllowedStepWins) {
   EXPECT_EQ(machine_.Run(2), RunEnd::SelfLoop);
 }
 
+// The largest limit after earlier steps still runs: the end step saturates instead of wrapping.
+TEST_F(MachineTest, LimitPastTheStepCounterRunsOn) {
+  Prepare({{0x3000, 0x1021}, {0x3001, 0x1021}, {0x3002, 0x1021}, {0x3003, 0x4003}});
+  machine_.Start(0x3000);
+  EXPECT_EQ(machine_.Run(1), RunEnd::StepLimit);
+  EXPECT_EQ(machine_.Run(UINT64_MAX), RunEnd::SelfLoop);
+  EXPECT_EQ(machine_.Steps(), 4u);
+  EXPECT_EQ(machine_.Reg(0), 3);
+}
+
 TEST_F(MachineTest, BreakpointStopsBeforeTheInstructionAndRunGoesOnFromIt) {
   Prepare({{0x3000, 0x1021}, {0x3001, 0x1021}, {0x3002, 0x4002}});
   machine_.SetBreakpoint(0x3001, true);

@@ -36,6 +36,14 @@ void FillForm(CSubmitDialog& dialog, const QString& server, const QString& path)
   dialog.FileNameBox()->setText(path);
 }
 
+// The built-in deployment, mailing to `port` on loopback with time for a loaded machine.
+DeploymentSettings LoopbackDeployment(int port) {
+  DeploymentSettings deployment = DefaultDeploymentSettings();
+  deployment.port = port;
+  deployment.connectTimeoutSeconds = deployment.replyTimeoutSeconds = 20;
+  return deployment;
+}
+
 // A source file in `folder`.
 QString WriteSource(const QTemporaryDir& folder) {
   const QString path = folder.filePath("p1.asm");
@@ -64,9 +72,7 @@ class CarrowbyEndToEndTest : public QObject {
     source.write(".ORIG x3000\r\n.STRINGZ \"hi\"\r\nHALT\r\n.END\r\n");
     source.close();
 
-    DeploymentSettings deployment = DefaultDeploymentSettings();
-    deployment.port = server.Port();
-    deployment.connectTimeoutSeconds = deployment.replyTimeoutSeconds = 20;
+    const DeploymentSettings deployment = LoopbackDeployment(server.Port());
     platform::ScriptedDialogs dialogs;
     CSubmitDialog dialog(deployment, SubmitWorker);
     QSignalSpy finished(&dialog, &QDialog::finished);
@@ -120,9 +126,7 @@ class CarrowbyEndToEndTest : public QObject {
     QVERIFY(refusing.Port() != 0);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
-    DeploymentSettings deployment = DefaultDeploymentSettings();
-    deployment.port = refusing.Port();
-    deployment.connectTimeoutSeconds = deployment.replyTimeoutSeconds = 20;
+    const DeploymentSettings deployment = LoopbackDeployment(refusing.Port());
     platform::ScriptedDialogs dialogs;
     CSubmitDialog dialog(deployment, SubmitWorker);
     QSignalSpy finished(&dialog, &QDialog::finished);
@@ -159,9 +163,7 @@ class CarrowbyEndToEndTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
 
-    DeploymentSettings deployment = DefaultDeploymentSettings();
-    deployment.port = server.Port();
-    deployment.connectTimeoutSeconds = deployment.replyTimeoutSeconds = 20;
+    DeploymentSettings deployment = LoopbackDeployment(server.Port());
     deployment.security = MailSecurity::StartTls;
     deployment.caFile = certificates.CaFile();
     deployment.login = true;

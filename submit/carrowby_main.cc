@@ -13,6 +13,11 @@ void PrintHelp() {
       "Usage: carrowby\n"
       "Mails an LC-2 source file to the course submission mailbox.\n"
       "Press F1 in the dialog to name the mail server.\n"
+      "\n"
+      "  -h, --help  show this help and exit\n"
+      "  --version   show the version and exit\n"
+      "\n"
+      "Exit status: 0 the dialog ended, 1 the settings file cannot be read or has a bad line.\n"
       "Deployment settings: %s\n",
       InstalledSettingsPath().c_str());
 }

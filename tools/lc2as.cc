@@ -16,6 +16,7 @@ constexpr char kUsage[] =
     "             leave the progress lines out\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
+    "  --         end the options: the next argument is FILE\n"
     "\n"
     "Exit status: 0 the five files were written (a warning allowed), 1 the source has errors,\n"
     "2 the lexer stopped on a fatal condition, 3 FILE cannot be read, 4 an output (or standard\n"

@@ -19,6 +19,7 @@ constexpr char kUsage[] =
     "  --gnu      list errors as FILE:LINE: error: TEXT; leave the progress lines out\n"
     "  --help     show this help and exit\n"
     "  --version  show the version and exit\n"
+    "  --         end the options: the next argument is FILE\n"
     "\n"
     "Exit status: 0 converted without errors, 1 errors were reported, 3 FILE cannot be read,\n"
     "4 the output (or standard output itself) cannot be written, 5 memory ran out, 64 the\n"

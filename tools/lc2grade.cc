@@ -29,6 +29,7 @@ constexpr char kUsage[] =
     "  --program P   grade only program number P\n"
     "  --help        show this help and exit\n"
     "  --version     show the version and exit\n"
+    "  --            end the options: every argument after it is TESTS or a SOURCE\n"
     "\n"
     "Exit status: 0 every submission was graded (whatever its points), 2 the test file is bad,\n"
     "3 a SOURCE cannot be read, 4 a report cannot be written, 64 the command line is wrong.\n";

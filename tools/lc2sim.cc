@@ -34,6 +34,7 @@ constexpr char kUsage[] =
     "  --no-os             leave the operating system out (load your own as a FILE)\n"
     "  --help              show this help and exit\n"
     "  --version           show the version and exit\n"
+    "  --                  end the options: every argument after it is a FILE\n"
     "ADDR and VALUE are LC-2 numbers: x3000, #12 or 12.\n"
     "\n"
     "Exit status: 0 halted or ended in a loop on itself, 1 a source has errors, 3 a file cannot\n"

@@ -49,6 +49,21 @@ class TerminalRun {
     }
     return false;
   }
+  /// Stops lc2sim, as Ctrl+Z does (SIGTSTP would be dropped: no shell of this session waits on
+  /// its process group), and waits until it has stopped.
+  void Stop() const {
+    kill(m_pid, SIGSTOP);
+    int status = 0;
+    waitpid(m_pid, &status, WUNTRACED);
+  }
+  void Continue() const { kill(m_pid, SIGCONT); }
+  /// Line mode with echo, as a shell leaves the terminal while a job is stopped.
+  void SetCookedModes() const {
+    termios modes{};
+    tcgetattr(m_master, &modes);
+    modes.c_lflag |= ICANON | ECHO;
+    tcsetattr(m_master, TCSANOW, &modes);
+  }
   void Type(const std::string& keys) const {
     ASSERT_EQ(write(m_master, keys.data(), keys.size()), ssize_t(keys.size()));
   }
@@ -100,6 +115,25 @@ TEST(Lc2simTerminal, KeysAsTypedAndModesRestored) {
   run.Type("y");
   EXPECT_EQ(run.Finish(output), 0);
   EXPECT_EQ(output, "xy\r\n----- Halting the processor ----- \r\n");
+  EXPECT_EQ(run.LocalModes() & (ICANON | ECHO), tcflag_t(ICANON | ECHO));
+}
+
+// After Ctrl+Z and fg the shell has left its own modes; lc2sim takes key-at-a-time mode again and
+// still gives the saved modes back at its end.
+TEST(Lc2simTerminal, RawModeAgainAfterStopAndContinue) {
+  TempDir dir;
+  WriteFile(dir / "echo.asm", ".ORIG x3000\nGETC\nOUT\nHALT\n.END\n");
+  TerminalRun run((dir / "echo.asm"));
+  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.WaitForRawMode());
+  run.Stop();
+  run.SetCookedModes();
+  run.Continue();
+  ASSERT_TRUE(run.WaitForRawMode());
+  run.Type("z");
+  std::string output;
+  EXPECT_EQ(run.Finish(output), 0);
+  EXPECT_EQ(output, "z\r\n----- Halting the processor ----- \r\n");
   EXPECT_EQ(run.LocalModes() & (ICANON | ECHO), tcflag_t(ICANON | ECHO));
 }
 

@@ -198,7 +198,7 @@ TEST(Lc2sim, TraceNamesEveryChange) {
             "x3003 x0E03 BRnzp x003\n");
 }
 
-// The README and ./dev run promise that the bundled greeting runs and halts.
+// The README and ./dev run promise that the bundled examples run and halt.
 TEST(Lc2sim, BundledExamplesRun) {
   struct Case {
     const char* file;
@@ -208,6 +208,7 @@ TEST(Lc2sim, BundledExamplesRun) {
       {"hello.asm", "Hello, LC-2!\n" + kHalting},
       {"escapes.asm", "She said \"hi\" and left.\nname\tvalue\nR7\treturn address\nC:\\lc2\\prog.asm\nfirst\n" +
                           kHalting},
+      {"tour.asm", "Hello from the tour.\nHello from the tour.\nDone.\n" + kHalting},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

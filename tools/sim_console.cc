@@ -22,6 +22,18 @@ void OnStopSignal(int) {
   g_signalled = 1;
   if (g_signalledMachine) g_signalledMachine->RequestStop();
 }
+
+// The mode a raw terminal wants back after Ctrl+Z and fg: the shell sets its own while the job
+// is stopped. Only in the foreground; a job continued in the background gets it at its fg.
+int g_rawFd = -1;
+termios g_rawModes{};
+volatile std::sig_atomic_t g_rawActive = 0;
+
+void OnContinue(int) {
+  const int savedErrno = errno;
+  if (g_rawActive && tcgetpgrp(g_rawFd) == getpgrp()) tcsetattr(g_rawFd, TCSANOW, &g_rawModes);
+  errno = savedErrno;
+}
 }  // namespace
 
 void CCliConsole::UseScript(std::string script) {
@@ -86,9 +98,20 @@ CRawTerminal::CRawTerminal(int fd) : m_fd(fd) {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   m_changed = tcsetattr(fd, TCSANOW, &raw) == 0;  // keys typed ahead are kept
+  if (!m_changed) return;
+  g_rawFd = fd;
+  g_rawModes = raw;
+  g_rawActive = 1;
+  struct sigaction action {};
+  action.sa_handler = OnContinue;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGCONT, &action, nullptr);
 }
 
 void CRawTerminal::Restore() {
+  // Off before the saved modes go back, so that no later SIGCONT makes the terminal raw again.
+  g_rawActive = 0;
   if (m_changed) tcsetattr(m_fd, TCSANOW, &m_saved);
   m_changed = false;
 }

@@ -45,8 +45,9 @@ class CCliConsole : public CConsole {
   std::string m_output;
 };
 
-/// Puts a terminal into key-at-a-time mode without echo for as long as it lives; signals still
-/// arrive, so Ctrl+C can stop a program that never reads the keyboard.
+/// Puts a terminal into key-at-a-time mode without echo for as long as it lives, again after each
+/// SIGCONT (Ctrl+Z and fg); signals still arrive, so Ctrl+C can stop a program that never reads
+/// the keyboard.
 class CRawTerminal {
  public:
   explicit CRawTerminal(int fd);

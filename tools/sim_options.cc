@@ -1,16 +1,8 @@
 #include "sim_options.h"
 
 #include <cctype>
-#include <charconv>
 
 namespace {
-bool ParseDigits(std::string_view text, int base, int64_t& value) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [stop, status] = std::from_chars(text.data(), end, value, base);
-  return status == std::errc() && stop == end;
-}
-
 // "R0"-"R7" or "PC", in any case.
 bool ParseRegister(std::string_view text, int& target) {
   if (text.size() == 2 && std::toupper(static_cast<unsigned char>(text[0])) == 'P' &&
