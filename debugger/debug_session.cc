@@ -104,13 +104,13 @@ void CDebugSession::Run() {
   } else if (CanContinue()) {
     return Launch(&CRunController::Continue);
   }
-  if (BuildAndLoad()) Launch(&CRunController::Continue);
+  if (BuildAndLoad()) Launch(&CRunController::Start);
 }
 
 void CDebugSession::Restart() {
   if (!IsLoaded()) return;
   m_controller.StopNow();
-  if (BuildAndLoad()) Launch(&CRunController::Continue);
+  if (BuildAndLoad()) Launch(&CRunController::Start);
 }
 
 void CDebugSession::Stop() { m_controller.Stop(); }

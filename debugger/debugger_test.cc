@@ -195,6 +195,26 @@ class DebuggerTest : public QObject {
     QVERIFY(!session().Registers().IsMarked(2));
   }
 
+  // A breakpoint on the first instruction stops a fresh run before it, on Run and on Restart alike;
+  // Run then goes on from there.
+  void breakpointOnTheFirstInstruction() {
+    QFile example(QStringLiteral(EXAMPLES_DIR "/hello.asm"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QVERIFY(!Open(example.readAll(), "hello.asm").isEmpty());
+    BreakOnLine(3);  // LEA R0, MSG at x3000
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F8, Qt::KeyboardModifiers{}},
+                                         std::pair{Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier}}) {
+      QVERIFY(PressAndWait(key, modifiers));
+      QCOMPARE(status(), QString("Breakpoint at x3000"));
+      QCOMPARE(ExecutionLine(), 3);
+      QCOMPARE(machine().Steps(), uint64_t{0});
+      QCOMPARE(console(), QString());
+    }
+    QVERIFY(PressAndWait(Qt::Key_F8));
+    QCOMPARE(status(), QString("Halted"));
+    QCOMPARE(console(), QString("Hello, LC-2!\n") + kHaltText);
+  }
+
   // Step Over runs a TRAP and a JSR as one step each; Step Out leaves a subroutine and the OS; Restart
   // starts again from the top.
   void stepOverOutAndRestart() {
