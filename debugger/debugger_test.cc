@@ -215,6 +215,29 @@ class DebuggerTest : public QObject {
     QCOMPARE(console(), QString("Hello, LC-2!\n") + kHaltText);
   }
 
+  // Another document opened while a program is stopped: no step goes on with the old program, and
+  // Run builds and runs the new one.
+  void anotherDocumentIsNotSteppedThroughTheOldProgram() {
+    QFile example(QStringLiteral(EXAMPLES_DIR "/hello.asm"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QVERIFY(!Open(example.readAll(), "hello.asm").isEmpty());
+    BreakOnLine(7);
+    QVERIFY(PressAndWait(Qt::Key_F8));
+    QCOMPARE(status(), QString("Breakpoint at x3004"));
+    const uint64_t steps = machine().Steps();
+
+    QVERIFY(!Open(kCalls).isEmpty());
+    q->frame().UpdateCommandUI();
+    for (int id : {ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_OUT})
+      QVERIFY2(!q->frame().Action(id)->isEnabled(), qPrintable(QString::number(id)));
+    QVERIFY(PressAndWait(Qt::Key_F11));
+    QVERIFY(PressAndWait(Qt::Key_F10));
+    QCOMPARE(machine().Steps(), steps);
+    QVERIFY(PressAndWait(Qt::Key_F8));
+    QCOMPARE(status(), QString("Halted"));
+    QVERIFY(console().startsWith("hi"));
+  }
+
   // Step Over runs a TRAP and a JSR as one step each; Step Out leaves a subroutine and the OS; Restart
   // starts again from the top.
   void stepOverOutAndRestart() {
