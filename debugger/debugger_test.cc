@@ -333,6 +333,26 @@ class DebuggerTest : public QObject {
     QCOMPARE(status(), QString("Stopped"));
   }
 
+  // Output without line feeds, in pieces of every size: held in lines of at most the longest line, so
+  // the line limit bounds the pane; nothing lost or reordered, and real line feeds start lines.
+  void consoleCutsEndlessLines() {
+    CConsoleView console;
+    std::string written;
+    for (int size = 1; written.size() < 5 * CConsoleView::kMaxLineLength; size = size * 2 + 1) {
+      const std::string piece(static_cast<size_t>(size), static_cast<char>('A' + size % 26));
+      console.AppendOutput(piece);
+      written += piece;
+    }
+    console.AppendOutput("\nend");
+    written += "\nend";
+    QVERIFY(console.document()->blockCount() > 5);
+    for (QTextBlock block = console.document()->firstBlock(); block.isValid(); block = block.next())
+      QVERIFY(block.text().size() <= CConsoleView::kMaxLineLength);
+    QCOMPARE(console.document()->lastBlock().text(), QString("end"));
+    QString shown = console.toPlainText();
+    QCOMPARE(shown.remove(QLatin1Char('\n')), QString::fromStdString(written).remove(QLatin1Char('\n')));
+  }
+
   // Keys typed into the console reach a GETC loop one at a time, in order, even when typed ahead.
   void consoleKeysReachGetc() {
     Open(kEcho);
