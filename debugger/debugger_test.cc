@@ -13,6 +13,7 @@
 
 #include "command_ids.h"
 #include "console_view.h"
+#include "debug_console.h"
 #include "debug_session.h"
 #include "line_margin.h"
 #include "line_marks.h"
@@ -353,7 +354,22 @@ class DebuggerTest : public QObject {
     QCOMPARE(shown.remove(QLatin1Char('\n')), QString::fromStdString(written).remove(QLatin1Char('\n')));
   }
 
-  // Keys typed into the console reach a GETC loop one at a time, in order, even when typed ahead.
+  // Output the window does not take in time is bounded: the newest is kept, in order.
+  void untakenOutputIsBounded() {
+    CDebugConsole console;
+    const size_t written = 2 * CDebugConsole::kKeptOutput + 1000;
+    for (size_t i = 0; i < written; ++i) console.Write(static_cast<uint8_t>(i % 251));
+    const std::string taken = console.TakeOutput();
+    QVERIFY(taken.size() >= CDebugConsole::kKeptOutput);
+    QVERIFY(taken.size() <= 2 * CDebugConsole::kKeptOutput);
+    const size_t first = written - taken.size();
+    for (size_t i = 0; i < taken.size(); ++i) {
+      if (static_cast<uint8_t>(taken[i]) != (first + i) % 251) QFAIL(qPrintable(QString::number(i)));
+    }
+    QCOMPARE(console.TakeOutput(), std::string());
+  }
+
+    // Keys typed into the console reach a GETC loop one at a time, in order, even when typed ahead.
   void consoleKeysReachGetc() {
     Open(kEcho);
     Press(Qt::Key_F8);
