@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTextBlock>
 
 namespace {
 // The output kept in the pane; older lines scroll away.
@@ -24,6 +25,20 @@ void CConsoleView::AppendOutput(const std::string& bytes) {
   if (bytes.empty()) return;
   QString text = QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
   text.remove(QLatin1Char('\r'));
+  // A program that never writes a line feed would grow one line without end, past the line limit
+  // and slower with every character added; long lines are cut where the pane's width wraps them.
+  int column = document()->lastBlock().length() - 1;
+  QString shown;
+  shown.reserve(text.size() + text.size() / kMaxLineLength + 1);
+  for (const QChar c : text) {
+    if (c != QLatin1Char('\n') && column == kMaxLineLength) {
+      shown += QLatin1Char('\n');
+      column = 0;
+    }
+    shown += c;
+    column = c == QLatin1Char('\n') ? 0 : column + 1;
+  }
+  text = shown;
   QTextCursor end(document());
   end.movePosition(QTextCursor::End);
   end.insertText(text);

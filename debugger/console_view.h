@@ -12,6 +12,9 @@ class CConsoleView : public QPlainTextEdit {
  public:
   explicit CConsoleView(QWidget* parent = nullptr);
 
+  /// The longest line the pane holds: a longer one goes on in the next line of the pane.
+  static constexpr int kMaxLineLength = 1000;
+
   /// Adds bytes the program wrote; each byte is the character of the same code.
   void AppendOutput(const std::string& bytes);
   /// Keys typed, as the bytes the keyboard hands the program.

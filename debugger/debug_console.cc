@@ -10,6 +10,8 @@ CConsole::KeyState CDebugConsole::NextKey(uint8_t& key) {
 
 void CDebugConsole::Write(uint8_t byte) {
   std::lock_guard lock(m_mutex);
+  // Dropping half at a time keeps each write cheap.
+  if (m_output.size() == 2 * kKeptOutput) m_output.erase(0, kKeptOutput);
   m_output.push_back(static_cast<char>(byte));
 }
 

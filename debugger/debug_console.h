@@ -17,6 +17,10 @@
 /// key without spinning and goes on, so a program in GETC costs no processor time.
 class CDebugConsole : public CConsole {
  public:
+  /// The output kept for the window at least, more than the Console pane can show: a program that
+  /// writes faster than the window takes it loses its oldest output, not all the memory there is.
+  static constexpr size_t kKeptOutput = size_t{16} << 20;
+
   KeyState NextKey(uint8_t& key) override;
   void Write(uint8_t byte) override;
 
@@ -28,7 +32,7 @@ class CDebugConsole : public CConsole {
   bool WaitForKey();
   /// Ends a WaitForKey at once, from any thread.
   void Wake();
-  /// The output written since the last call.
+  /// The output written since the last call: all of it, or at least its last kKeptOutput bytes.
   std::string TakeOutput();
 
  private:

@@ -93,7 +93,7 @@ uint64_t CDebugSession::Steps() const {
 
 void CDebugSession::Run() {
   if (!CanRun()) return;
-  if (CanContinue() && m_bEditedSinceLoad) {
+  if (IsPaused() && m_bEditedSinceLoad) {
     const platform::Answer answer = platform::CurrentDialogs().MessageBox(
         &m_window,
         QStringLiteral("The program has changed since it was loaded.\n"
@@ -101,16 +101,16 @@ void CDebugSession::Run() {
                        "Choose No to go on with the program as it was loaded."),
         QStringLiteral("Run"), platform::Buttons::YesNo, platform::Icon::Warning);
     if (answer == platform::Answer::No) return Launch(&CRunController::Continue);
-  } else if (CanContinue()) {
+  } else if (IsPaused()) {
     return Launch(&CRunController::Continue);
   }
-  if (BuildAndLoad()) Launch(&CRunController::Continue);
+  if (BuildAndLoad()) Launch(&CRunController::Start);
 }
 
 void CDebugSession::Restart() {
   if (!IsLoaded()) return;
   m_controller.StopNow();
-  if (BuildAndLoad()) Launch(&CRunController::Continue);
+  if (BuildAndLoad()) Launch(&CRunController::Start);
 }
 
 void CDebugSession::Stop() { m_controller.Stop(); }
@@ -127,7 +127,9 @@ void CDebugSession::StepOut() {
   if (InSubroutine()) Launch(&CRunController::StepOut);
 }
 
-bool CDebugSession::CanContinue() const { return IsPaused() && m_target.SourcePath() == m_strLoadedFrom; }
+bool CDebugSession::IsPaused() const {
+  return m_controller.IsPaused() && m_target.SourcePath() == m_strLoadedFrom;
+}
 
 bool CDebugSession::BuildAndLoad() {
   std::optional<DebugProgram> program = m_target.BuildProgram();

@@ -29,8 +29,10 @@ class CDebugSession : public QObject {
   /// The enable rules of the Debug menu.
   bool CanRun() const;
   bool IsRunning() const { return m_controller.IsRunning(); }
-  bool IsPaused() const { return m_controller.IsPaused(); }
-  bool InSubroutine() const { return m_controller.InSubroutine(); }
+  /// Stopped where the program can go on, and that program is the document's: another document
+  /// in the editor is not stepped through the old one's machine.
+  bool IsPaused() const;
+  bool InSubroutine() const { return IsPaused() && m_controller.InSubroutine(); }
   bool IsLoaded() const { return m_controller.IsLoaded(); }
 
   /// Run / Continue: goes on from where the program stopped, or else builds, loads and runs it.
@@ -65,8 +67,6 @@ class CDebugSession : public QObject {
 
  private:
   bool BuildAndLoad();
-  /// Whether the loaded program stopped where it can go on, and is the document's.
-  bool CanContinue() const;
   void Launch(void (CRunController::*command)());
   void OnEnded(RunEnd end);
   void OnRefreshed();

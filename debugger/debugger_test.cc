@@ -13,6 +13,7 @@
 
 #include "command_ids.h"
 #include "console_view.h"
+#include "debug_console.h"
 #include "debug_session.h"
 #include "line_margin.h"
 #include "line_marks.h"
@@ -198,6 +199,49 @@ class DebuggerTest : public QObject {
     QVERIFY(!session().Registers().IsMarked(2));
   }
 
+  // A breakpoint on the first instruction stops a fresh run before it, on Run and on Restart alike;
+  // Run then goes on from there.
+  void breakpointOnTheFirstInstruction() {
+    QFile example(QStringLiteral(EXAMPLES_DIR "/hello.asm"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QVERIFY(!Open(example.readAll(), "hello.asm").isEmpty());
+    BreakOnLine(3);  // LEA R0, MSG at x3000
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F8, Qt::KeyboardModifiers{}},
+                                         std::pair{Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier}}) {
+      QVERIFY(PressAndWait(key, modifiers));
+      QCOMPARE(status(), QString("Breakpoint at x3000"));
+      QCOMPARE(ExecutionLine(), 3);
+      QCOMPARE(machine().Steps(), uint64_t{0});
+      QCOMPARE(console(), QString());
+    }
+    QVERIFY(PressAndWait(Qt::Key_F8));
+    QCOMPARE(status(), QString("Halted"));
+    QCOMPARE(console(), QString("Hello, LC-2!\n") + kHaltText);
+  }
+
+  // Another document opened while a program is stopped: no step goes on with the old program, and
+  // Run builds and runs the new one.
+  void anotherDocumentIsNotSteppedThroughTheOldProgram() {
+    QFile example(QStringLiteral(EXAMPLES_DIR "/hello.asm"));
+    QVERIFY(example.open(QIODevice::ReadOnly));
+    QVERIFY(!Open(example.readAll(), "hello.asm").isEmpty());
+    BreakOnLine(7);
+    QVERIFY(PressAndWait(Qt::Key_F8));
+    QCOMPARE(status(), QString("Breakpoint at x3004"));
+    const uint64_t steps = machine().Steps();
+
+    QVERIFY(!Open(kCalls).isEmpty());
+    q->frame().UpdateCommandUI();
+    for (int id : {ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_OUT})
+      QVERIFY2(!q->frame().Action(id)->isEnabled(), qPrintable(QString::number(id)));
+    QVERIFY(PressAndWait(Qt::Key_F11));
+    QVERIFY(PressAndWait(Qt::Key_F10));
+    QCOMPARE(machine().Steps(), steps);
+    QVERIFY(PressAndWait(Qt::Key_F8));
+    QCOMPARE(status(), QString("Halted"));
+    QVERIFY(console().startsWith("hi"));
+  }
+
   // Step Over runs a TRAP and a JSR as one step each; Step Out leaves a subroutine and the OS; Restart
   // starts again from the top.
   void stepOverOutAndRestart() {
@@ -293,7 +337,42 @@ class DebuggerTest : public QObject {
     QCOMPARE(status(), QString("Stopped"));
   }
 
-  // Keys typed into the console reach a GETC loop one at a time, in order, even when typed ahead.
+  // Output without line feeds, in pieces of every size: held in lines of at most the longest line, so
+  // the line limit bounds the pane; nothing lost or reordered, and real line feeds start lines.
+  void consoleCutsEndlessLines() {
+    CConsoleView console;
+    std::string written;
+    for (int size = 1; written.size() < 5 * CConsoleView::kMaxLineLength; size = size * 2 + 1) {
+      const std::string piece(static_cast<size_t>(size), static_cast<char>('A' + size % 26));
+      console.AppendOutput(piece);
+      written += piece;
+    }
+    console.AppendOutput("\nend");
+    written += "\nend";
+    QVERIFY(console.document()->blockCount() > 5);
+    for (QTextBlock block = console.document()->firstBlock(); block.isValid(); block = block.next())
+      QVERIFY(block.text().size() <= CConsoleView::kMaxLineLength);
+    QCOMPARE(console.document()->lastBlock().text(), QString("end"));
+    QString shown = console.toPlainText();
+    QCOMPARE(shown.remove(QLatin1Char('\n')), QString::fromStdString(written).remove(QLatin1Char('\n')));
+  }
+
+  // Output the window does not take in time is bounded: the newest is kept, in order.
+  void untakenOutputIsBounded() {
+    CDebugConsole console;
+    const size_t written = 2 * CDebugConsole::kKeptOutput + 1000;
+    for (size_t i = 0; i < written; ++i) console.Write(static_cast<uint8_t>(i % 251));
+    const std::string taken = console.TakeOutput();
+    QVERIFY(taken.size() >= CDebugConsole::kKeptOutput);
+    QVERIFY(taken.size() <= 2 * CDebugConsole::kKeptOutput);
+    const size_t first = written - taken.size();
+    for (size_t i = 0; i < taken.size(); ++i) {
+      if (static_cast<uint8_t>(taken[i]) != (first + i) % 251) QFAIL(qPrintable(QString::number(i)));
+    }
+    QCOMPARE(console.TakeOutput(), std::string());
+  }
+
+    // Keys typed into the console reach a GETC loop one at a time, in order, even when typed ahead.
   void consoleKeysReachGetc() {
     Open(kEcho);
     Press(Qt::Key_F8);

@@ -52,6 +52,17 @@ void CRunController::Continue() {
   if (IsPaused()) Launch(-1, 0);
 }
 
+void CRunController::Start() {
+  if (!IsPaused()) return;
+  // Continue passes a breakpoint at PC, where the last run stopped; nothing has run here yet.
+  if (m_machine.Steps() == 0 && m_machine.HasBreakpoint(m_machine.Pc())) {
+    m_lastEnd = RunEnd::Breakpoint;
+    emit ended(RunEnd::Breakpoint);
+    return;
+  }
+  Continue();
+}
+
 void CRunController::StepInto() {
   if (!IsPaused()) return;
   RunEnd end = m_machine.Step();

@@ -50,6 +50,9 @@ class CRunController : public QObject {
 
   /// Runs until a breakpoint, the program's end or Stop.
   void Continue();
+  /// Continue for a program just loaded: a breakpoint on its first instruction stops it there,
+  /// before that instruction runs.
+  void Start();
   /// Runs one instruction.
   void StepInto();
   /// Runs one instruction; a JSR, JSRR or TRAP runs on until the word after it is reached again at

@@ -103,7 +103,7 @@ TEST(Lc2simOs, RoutinesKeepR1ToR6) {
 TEST(Lc2sim, ExitStatusesAndMessages) {
   struct Case {
     const char* name;
-    std::string file;  // prog.asm's text; "obj:" then bytes makes prog.obj instead
+    std::string file;  // prog.asm's text; "obj:", "bin:" or "hex:" then bytes makes prog.obj, .bin or .hex
     std::string arguments;
     int status;
     std::string err;  // what stderr starts with
@@ -122,6 +122,10 @@ TEST(Lc2sim, ExitStatusesAndMessages) {
       {"an empty object file", "obj:", "prog.obj", 3, "lc2sim: prog.obj: the object file is empty\n"},
       {"an odd byte count", std::string("obj:\x30\x00\xF0", 7), "prog.obj", 3,
        "lc2sim: prog.obj: the object file has an odd number of bytes\n"},
+      {"binary digits are no object file", "bin:0011000000000000\n1111000000100101\n", "prog.bin", 3,
+       "lc2sim: prog.bin: a text of binary digits, not an object file (lc2conv -2 prog.bin makes one)\n"},
+      {"hexadecimal digits are no object file", "hex:3000\nF025\n", "prog.hex", 3,
+       "lc2sim: prog.hex: a text of hexadecimal digits, not an object file (lc2conv -16 prog.hex makes one)\n"},
       {"the step limit", Program("LOOP ADD R1, R1, #1\nBRnzp LOOP"), "--max-steps 100 prog.asm", 5,
        "lc2sim: step limit of 100 reached: PC=x3000 after 100 steps"},
       {"input exhausted", Program("GETC\nHALT"), "--input '' prog.asm", 6, "lc2sim: the input ran out: PC=x0401 after 2 steps"},
@@ -136,8 +140,9 @@ TEST(Lc2sim, ExitStatusesAndMessages) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
-    if (c.file.rfind("obj:", 0) == 0) {
-      WriteFile(dir / "prog.obj", c.file.substr(4));
+    const std::string kind = c.file.substr(0, 4);
+    if (kind == "obj:" || kind == "bin:" || kind == "hex:") {
+      WriteFile(dir / ("prog." + kind.substr(0, 3)), c.file.substr(4));
     } else if (!c.file.empty()) {
       WriteFile(dir / "prog.asm", c.file);
     }

@@ -11,11 +11,12 @@
 #include "machine.h"
 
 namespace {
-bool IsAssemblySource(const std::string& path) {
-  if (path.size() < 4) return false;
+// The last four characters in lower case: ".asm", ".bin", ".hex" or anything else.
+std::string Extension(const std::string& path) {
+  if (path.size() < 4) return "";
   std::string extension = path.substr(path.size() - 4);
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension == ".asm";
+  return extension;
 }
 }  // namespace
 
@@ -35,7 +36,15 @@ bool ReadBytes(const std::string& path, std::string& bytes) {
 
 int LoadFile(const std::string& path, CMachine& machine, uint16_t& origin) {
   std::vector<uint8_t> object;
-  if (IsAssemblySource(path)) {
+  const std::string extension = Extension(path);
+  // Digit texts read as object bytes would run as garbage; lc2conv makes their object files.
+  if (extension == ".bin" || extension == ".hex") {
+    std::fprintf(stderr, "lc2sim: %s: a text of %s digits, not an object file (lc2conv %s %s makes one)\n",
+                 path.c_str(), extension == ".bin" ? "binary" : "hexadecimal", extension == ".bin" ? "-2" : "-16",
+                 path.c_str());
+    return kExitUnreadable;
+  }
+  if (extension == ".asm") {
     AssembledProgram program;
     AssembleInMemory(path, program);
     for (const auto& [line, text] : program.messages) {

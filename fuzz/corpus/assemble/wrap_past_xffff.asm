@@ -1,4 +1,0 @@
-.ORIG xFFFE
-.BLKW 3
-TRAP x25
-.END
