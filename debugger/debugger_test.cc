@@ -231,9 +231,9 @@ class DebuggerTest : public QObject {
     const uint64_t steps = machine().Steps();
 
     QVERIFY(!Open(kCalls).isEmpty());
-    q->frame().UpdateCommandUI();
+    q->frame()->UpdateCommandUI();
     for (int id : {ID_DEBUG_STEP_INTO, ID_DEBUG_STEP_OVER, ID_DEBUG_STEP_OUT})
-      QVERIFY2(!q->frame().Action(id)->isEnabled(), qPrintable(QString::number(id)));
+      QVERIFY2(!q->frame()->Action(id)->isEnabled(), qPrintable(QString::number(id)));
     QVERIFY(PressAndWait(Qt::Key_F11));
     QVERIFY(PressAndWait(Qt::Key_F10));
     QCOMPARE(machine().Steps(), steps);
