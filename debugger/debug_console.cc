@@ -9,9 +9,8 @@ CConsole::KeyState CDebugConsole::NextKey(uint8_t& key) {
 }
 
 void CDebugConsole::Write(uint8_t byte) {
-  std::lock_guard lock(m_mutex);
-  // Dropping half at a time keeps each write cheap.
-  if (m_output.size() == 2 * kKeptOutput) m_output.erase(0, kKeptOutput);
+  std::unique_lock lock(m_mutex);
+  m_changed.wait(lock, [this] { return m_output.size() < kPendingOutput || m_writerReleased; });
   m_output.push_back(static_cast<char>(byte));
 }
 
@@ -39,13 +38,20 @@ void CDebugConsole::Wake() {
   {
     std::lock_guard lock(m_mutex);
     m_woken = true;
+    // The machine looks for a stop or refresh request only every so many instructions: until the
+    // window takes the output, writes must not wait, or the request would never be seen.
+    m_writerReleased = true;
   }
   m_changed.notify_all();
 }
 
 std::string CDebugConsole::TakeOutput() {
-  std::lock_guard lock(m_mutex);
   std::string taken;
-  taken.swap(m_output);
+  {
+    std::lock_guard lock(m_mutex);
+    taken.swap(m_output);
+    m_writerReleased = false;
+  }
+  m_changed.notify_all();
   return taken;
 }

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 #include "command_ids.h"
 #include "console_view.h"
@@ -77,6 +79,16 @@ const char kRunaway[] =
     "        .ORIG x3000\n"
     "LOOP    ADD   R1, R1, #1\n"
     "        BRnzp LOOP\n"
+    "        .END\n";
+
+// Never ends by itself, and writes a character with every few instructions: far more than the
+// window can show.
+const char kPrinter[] =
+    "        .ORIG x3000\n"
+    "        LD    R0, CHAR\n"
+    "LOOP    OUT\n"
+    "        BRnzp LOOP\n"
+    "CHAR    .FILL x0041\n"
     "        .END\n";
 
 const char kHaltText[] = "\n----- Halting the processor ----- \n";
@@ -299,9 +311,15 @@ class DebuggerTest : public QObject {
   }
 
   // A program that never ends stops within 100 ms of Stop, by the run's own clock, and the window
-  // goes on handling events while it runs.
+  // goes on handling events while it runs, also while the program floods the console.
+  void runawayStops_data() {
+    QTest::addColumn<QString>("source");
+    QTest::newRow("silent loop") << QString(kRunaway);
+    QTest::newRow("printing loop") << QString(kPrinter);
+  }
   void runawayStops() {
-    Open(kRunaway);
+    QFETCH(QString, source);
+    Open(source.toLatin1());
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
@@ -357,19 +375,38 @@ class DebuggerTest : public QObject {
     QCOMPARE(shown.remove(QLatin1Char('\n')), QString::fromStdString(written).remove(QLatin1Char('\n')));
   }
 
-  // Output the window does not take in time is bounded: the newest is kept, in order.
-  void untakenOutputIsBounded() {
+  // A program that writes faster than the window takes its output waits at the full console: the
+  // window never has more than the limit to take at once, and nothing is lost or reordered.
+  void fullConsoleWaitsForTheWindow() {
     CDebugConsole console;
-    const size_t written = 2 * CDebugConsole::kKeptOutput + 1000;
-    for (size_t i = 0; i < written; ++i) console.Write(static_cast<uint8_t>(i % 251));
-    const std::string taken = console.TakeOutput();
-    QVERIFY(taken.size() >= CDebugConsole::kKeptOutput);
-    QVERIFY(taken.size() <= 2 * CDebugConsole::kKeptOutput);
-    const size_t first = written - taken.size();
-    for (size_t i = 0; i < taken.size(); ++i) {
-      if (static_cast<uint8_t>(taken[i]) != (first + i) % 251) QFAIL(qPrintable(QString::number(i)));
+    const size_t written = 3 * CDebugConsole::kPendingOutput + 1000;
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+      for (size_t i = 0; i < written; ++i) console.Write(static_cast<uint8_t>(i % 251));
+      done = true;
+    });
+    QTest::qWait(100);
+    QVERIFY(!done);
+    std::string taken;
+    while (taken.size() < written) {
+      const std::string piece = console.TakeOutput();
+      QVERIFY(piece.size() <= CDebugConsole::kPendingOutput);
+      taken += piece;
     }
-    QCOMPARE(console.TakeOutput(), std::string());
+    writer.join();
+    for (size_t i = 0; i < written; ++i) {
+      if (static_cast<uint8_t>(taken[i]) != i % 251) QFAIL(qPrintable(QString::number(i)));
+    }
+  }
+
+  // Stop must reach a program that waits at a full console with no window taking its output.
+  void wakeReleasesAFullConsole() {
+    CDebugConsole console;
+    for (size_t i = 0; i < CDebugConsole::kPendingOutput; ++i) console.Write('A');
+    std::thread writer([&] { console.Write('B'); });
+    console.Wake();
+    writer.join();
+    QCOMPARE(console.TakeOutput().size(), CDebugConsole::kPendingOutput + 1);
   }
 
     // Keys typed into the console reach a GETC loop one at a time, in order, even when typed ahead.
